@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// The few operations of the converter window that the conversion and the
+// keystroke filter need. The Qt window implements them; the tests implement
+// them with plain fakes. Texts hold one character per position.
+namespace teploty {
+
+// The labels that the logic writes, by their names in the window.
+enum class Label {
+    lblT,  // unit of the known scale, right of the field
+    lblTx, // quantity prefix, left of the field
+    lblT1, // lower result line, level with the field; also carries the message
+    lblT2, // upper result line
+};
+
+// The radio buttons that say which scale is known.
+enum class ScaleButton {
+    chkTK, // kelvin
+    chkTC, // degrees Celsius
+    chkTF, // degrees Fahrenheit
+};
+
+class ConverterView
+{
+public:
+    virtual ~ConverterView() = default;
+
+    // The field's whole current text.
+    virtual std::u32string fieldText() const = 0;
+    // True for the one radio button that is checked.
+    virtual bool isChecked(ScaleButton button) const = 0;
+    // Replaces a label's text; its visibility stays.
+    virtual void setCaption(Label label, std::u32string_view caption) = 0;
+    // Shows or hides lblT1 or lblT2; the caption stays.
+    virtual void setVisible(Label resultLine, bool visible) = 0;
+    // The decimal separator of the user's regional settings.
+    virtual char32_t decimalSeparator() const = 0;
+
+protected:
+    ConverterView() = default;
+    ConverterView(const ConverterView &) = default;
+    ConverterView &operator=(const ConverterView &) = default;
+};
+
+class KeystrokeField
+{
+public:
+    virtual ~KeystrokeField() = default;
+
+    // The field's current text.
+    virtual std::u32string text() const = 0;
+    // Index of the caret, or of the first selected character.
+    virtual std::size_t selectionStart() const = 0;
+    // Number of selected characters.
+    virtual std::size_t selectionLength() const = 0;
+    // Does nothing when the text is already `text`. Otherwise replaces the
+    // whole text, leaves the caret at 0 with nothing selected, and runs the
+    // field's change event to its end before it returns.
+    virtual void setText(std::u32string_view text) = 0;
+    // Puts the caret at `index` with nothing selected.
+    virtual void setCaret(std::size_t index) = 0;
+    // Replaces the text of lblT1 or lblT2.
+    virtual void setCaption(Label resultLine, std::u32string_view caption) = 0;
+    // The system's default alert sound; does not wait for it.
+    virtual void beep() = 0;
+
+protected:
+    KeystrokeField() = default;
+    KeystrokeField(const KeystrokeField &) = default;
+    KeystrokeField &operator=(const KeystrokeField &) = default;
+};
+
+} // namespace teploty
