@@ -1,4 +1,5 @@
 #include "conversion.h"
+#include "fake_field.h"
 #include "keystroke_filter.h"
 
 #include <gtest/gtest.h>
@@ -8,84 +9,8 @@
 namespace teploty {
 namespace {
 
-constexpr char32_t Backspace = 0x08;
-
-// A field that behaves as the window's does: setting an equal text does
-// nothing, any other text moves the caret to 0 and runs the change event;
-// a keystroke that passes is inserted at the caret over the selection.
-class FakeField : public KeystrokeField
-{
-public:
-    FakeField(std::u32string initial, std::size_t caret, std::size_t selected)
-        : m_text(std::move(initial)), m_start(caret), m_length(selected)
-    {}
-
-    std::u32string text() const override { return m_text; }
-    std::size_t selectionStart() const override { return m_start; }
-    std::size_t selectionLength() const override { return m_length; }
-
-    void setText(std::u32string_view text) override
-    {
-        if (text == m_text) {
-            return;
-        }
-        m_text = text;
-        m_start = m_length = 0;
-        changed();
-    }
-
-    void setCaret(std::size_t index) override
-    {
-        log.push_back("caret");
-        m_start = index;
-        m_length = 0;
-    }
-
-    void setCaption(Label line, std::u32string_view caption) override
-    {
-        (line == Label::lblT1 ? lower : upper) = caption;
-    }
-
-    void beep() override { ++beeps; }
-
-    // What the field itself does with a keystroke that passes.
-    void insert(char32_t key)
-    {
-        if (key == Backspace && m_length == 0) {
-            if (m_start == 0) {
-                return;
-            }
-            --m_start;
-            m_length = 1;
-        }
-        std::u32string text = m_text;
-        text.replace(m_start, m_length, key == Backspace ? std::u32string() : std::u32string(1, key));
-        const std::size_t caret = m_start + (key == Backspace ? 0 : 1);
-        if (text != m_text) {
-            m_text = text;
-            changed();
-        }
-        m_start = caret;
-        m_length = 0;
-    }
-
-    std::u32string lower = U"lower", upper = U"upper";
-    int beeps = 0;
-    std::vector<std::string> log;
-
-protected:
-    // The change event; stands in for the conversion unless overridden.
-    virtual void changed()
-    {
-        log.push_back("change");
-        lower = upper = U"converted " + m_text;
-    }
-
-private:
-    std::u32string m_text;
-    std::size_t m_start;
-    std::size_t m_length;
-};
+using testing::FakeField;
+constexpr char32_t Backspace = FakeField::Backspace;
 
 enum class Lines { Converted, Blanked, Untouched };
 
@@ -109,7 +34,7 @@ void PrintTo(const KeyCase &c, std::ostream *os)
         << c.selected << " key 0x" << std::hex << static_cast<unsigned>(c.key);
 }
 
-class KeystrokeFilterTable : public testing::TestWithParam<KeyCase>
+class KeystrokeFilterTable : public ::testing::TestWithParam<KeyCase>
 {
 };
 
@@ -152,7 +77,7 @@ constexpr auto Blanked = Lines::Blanked;
 constexpr auto Untouched = Lines::Untouched;
 
 // clang-format off
-INSTANTIATE_TEST_SUITE_P(EdgeCases, KeystrokeFilterTable, testing::Values(
+INSTANTIATE_TEST_SUITE_P(EdgeCases, KeystrokeFilterTable, ::testing::Values(
     //      before     caret sel key        after      caret sel beep   outcome  result lines
     KeyCase{U"273.15",   0, 6, U'5',       U"5",        1, 0, false, Swallow, Converted},
     KeyCase{U"273.15",   0, 6, U'.',       U"273.15",   0, 6, true,  Swallow, Blanked},
@@ -199,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(EdgeCases, KeystrokeFilterTable, testing::Values(
 
 // Control characters (Ctrl+C, Ctrl+V, Ctrl+X, Ctrl+Z, Enter, Escape), the
 // space, letters, signs and everything beyond ASCII are refused untouched.
-INSTANTIATE_TEST_SUITE_P(OtherCharacters, KeystrokeFilterTable, testing::Values(
+INSTANTIATE_TEST_SUITE_P(OtherCharacters, KeystrokeFilterTable, ::testing::Values(
     KeyCase{U"273.15",   6, 0, 0x03,       U"273.15",   6, 0, true,  Swallow, Untouched},
     KeyCase{U"273.15",   6, 0, 0x16,       U"273.15",   6, 0, true,  Swallow, Untouched},
     KeyCase{U"273.15",   6, 0, 0x18,       U"273.15",   6, 0, true,  Swallow, Untouched},
