@@ -1,0 +1,95 @@
+#include "closebox.h"
+
+#include "byte_writer.h"
+
+#include <array>
+#include <cstdint>
+#include <stdexcept>
+#include <string_view>
+
+namespace {
+
+constexpr int Size = 10;
+
+// Top row first; each key stands for one colour in 5-bit levels.
+constexpr std::array<std::string_view, Size> Rows = {
+    "FFFFFFFFFF", //
+    "F........F", //
+    "F.Xg..eX.F", //
+    "F.dXegXd.F", //
+    "F..dXXd..F", //
+    "F..hXXd..F", //
+    "F.kxceXd.F", //
+    "F.xc..eX.F", //
+    "F........F", //
+    "FFFFFFFFFF", //
+};
+
+struct Level
+{
+    char key;
+    int red, green, blue;
+};
+
+constexpr std::array<Level, 10> Levels = {{
+    {'F', 14, 14, 14}, // frame
+    {'.', 30, 30, 29}, // fill: the window colour 247, 247, 239
+    {'X', 15, 15, 15}, // cross
+    {'x', 16, 16, 15}, // cross, a little lighter
+    {'c', 25, 25, 24}, // anti-aliasing of the cross ...
+    {'d', 26, 26, 25},
+    {'e', 26, 26, 26},
+    {'g', 27, 27, 26},
+    {'h', 27, 27, 27},
+    {'k', 28, 28, 27},
+}};
+
+std::uint16_t pixel(char key)
+{
+    for (const Level &l : Levels) {
+        if (l.key == key)
+            return static_cast<std::uint16_t>(l.red << 10 | l.green << 5 | l.blue);
+    }
+    throw std::invalid_argument("unknown key in the close box");
+}
+
+} // namespace
+
+QByteArray closeBoxBmp()
+{
+    constexpr int RowBytes = (Size * 2 + 3) / 4 * 4;
+    constexpr int FileHeader = 14, InfoHeader = 40, Masks = 12;
+    constexpr int DataOffset = FileHeader + InfoHeader + Masks;
+    constexpr int DataSize = RowBytes * Size;
+
+    ByteWriter w;
+    w.u8('B');
+    w.u8('M');
+    w.u32(DataOffset + DataSize);
+    w.u32(0); // reserved
+    w.u32(DataOffset);
+
+    w.u32(InfoHeader);
+    w.i32(Size);
+    w.i32(Size); // positive height: rows bottom-up
+    w.u16(1);    // planes
+    w.u16(16);   // bits per pixel
+    w.u32(3);    // BI_BITFIELDS
+    w.u32(DataSize);
+    w.i32(0); // no preferred resolution
+    w.i32(0);
+    w.u32(0); // no palette
+    w.u32(0);
+
+    w.u32(0x7C00);
+    w.u32(0x03E0);
+    w.u32(0x001F);
+
+    for (int y = Size - 1; y >= 0; --y) {
+        for (const char key : Rows[y])
+            w.u16(pixel(key));
+        for (int pad = Size * 2; pad < RowBytes; ++pad)
+            w.u8(0);
+    }
+    return w.bytes();
+}

@@ -1,0 +1,165 @@
+#include "drawings.h"
+
+#include <QFont>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <stdexcept>
+
+namespace {
+
+const QColor Background(247, 247, 237);
+const QColor TitleInk(64, 64, 60);
+const QColor Black(0, 0, 0);
+const QColor Red(205, 50, 7);
+
+// Liberation Sans has Arial's metrics; asking for it by name keeps the
+// pictures the same on every machine that has it.
+QFont sansFont(int pixelSize, QFont::Weight weight)
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    font.setHintingPreference(QFont::PreferFullHinting);
+    if (QFontInfo(font).family() != font.family())
+        throw std::runtime_error("the font Liberation Sans is missing (fonts-liberation2)");
+    return font;
+}
+
+QImage canvas(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Background);
+    return image;
+}
+
+// The largest font size whose ink fits the box.
+QFont fittingFont(const QString &text, QFont::Weight weight, QSizeF box)
+{
+    for (int size = static_cast<int>(box.height()) * 2; size > 4; --size) {
+        const QFont font = sansFont(size, weight);
+        const QRectF ink = QFontMetricsF(font).tightBoundingRect(text);
+        if (ink.width() <= box.width() && ink.height() <= box.height())
+            return font;
+    }
+    throw std::runtime_error("no font size fits");
+}
+
+// Draws text with its ink's left edge at x, centred vertically on centreY,
+// on whole pixels so that the hinted glyphs stay sharp.
+void drawInkCentred(QPainter &p, const QString &text, qreal x, qreal centreY)
+{
+    const QRectF ink = QFontMetricsF(p.font()).tightBoundingRect(text);
+    const qreal left = qRound(x - ink.left());
+    const qreal baseline = qRound(centreY - ink.top() - ink.height() / 2);
+    p.drawText(QPointF(left, baseline), text);
+}
+
+// The commentary symbol: a thick ring about 25 pixels across round a
+// loudspeaker. It sits in the top left corner, the same in the black and the
+// red pictures, so that a button swapping them does not seem to move.
+constexpr QPointF RingCentre(12.5, 12.5);
+constexpr qreal RingOuter = 12.2;
+constexpr qreal RingWidth = 2.6;
+
+void drawRing(QPainter &p, const QColor &colour)
+{
+    p.setPen(QPen(colour, RingWidth));
+    p.setBrush(Qt::NoBrush);
+    const qreal r = RingOuter - RingWidth / 2;
+    p.drawEllipse(RingCentre, r, r);
+}
+
+void drawSpeaker(QPainter &p, qreal dx)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(Black);
+    p.drawRect(QRectF(6.0 + dx, 10.0, 3.0, 5.0));
+    const QPolygonF cone{{8.5 + dx, 10.0}, {12.5 + dx, 6.5}, {12.5 + dx, 18.5}, {8.5 + dx, 15.0}};
+    p.drawPolygon(cone);
+}
+
+void drawSoundArcs(QPainter &p)
+{
+    QPen pen(Black, 1.3);
+    pen.setCapStyle(Qt::FlatCap);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    for (const qreal r : {2.8, 5.4}) {
+        const QRectF box(13.0 - r, RingCentre.y() - r, 2 * r, 2 * r);
+        p.drawArc(box, -45 * 16, 90 * 16);
+    }
+}
+
+// The bar of the stop picture, from the ring's upper right to its lower left.
+// A halo in the background colour keeps it apart from the loudspeaker.
+void drawBar(QPainter &p, const QColor &colour)
+{
+    const qreal r = RingOuter - RingWidth / 2;
+    const QPointF d(r * M_SQRT1_2, -r * M_SQRT1_2);
+    const QLineF bar(RingCentre + d, RingCentre - d);
+
+    QPainterPath inside;
+    inside.addEllipse(RingCentre, r, r);
+    p.save();
+    p.setClipPath(inside);
+    p.setPen(QPen(Background, 5.6, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(bar);
+    p.restore();
+
+    p.setPen(QPen(colour, 2.8, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(bar);
+}
+
+QImage commentaryCanvas(int width, Look look)
+{
+    // The red pictures are one row shorter than the black ones.
+    return canvas(width, look == Look::Black ? 27 : 26);
+}
+
+} // namespace
+
+QImage titlePicture()
+{
+    const QString title = QStringLiteral("Převodník teplot");
+    QImage image = canvas(177, 26);
+    constexpr qreal Margin = 3;
+    QPainter p(&image);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    p.setFont(fittingFont(title, QFont::Bold, QSizeF(image.width() - 2 * Margin, image.height() - 2)));
+    p.setPen(TitleInk);
+    drawInkCentred(p, title, Margin, image.height() / 2.0);
+    return image;
+}
+
+QImage playPicture(Look look)
+{
+    const QString word = QStringLiteral("Komentář");
+    const QColor accent = look == Look::Black ? Black : Red;
+    QImage image = commentaryCanvas(94, look);
+    QPainter p(&image);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    drawRing(p, accent);
+    drawSpeaker(p, 0);
+    drawSoundArcs(p);
+
+    constexpr qreal WordLeft = 29;
+    p.setFont(fittingFont(word, QFont::Normal, QSizeF(image.width() - WordLeft - 1, 16)));
+    p.setPen(accent);
+    drawInkCentred(p, word, WordLeft, RingCentre.y());
+    return image;
+}
+
+QImage stopPicture(Look look)
+{
+    const QColor accent = look == Look::Black ? Black : Red;
+    QImage image = commentaryCanvas(25, look);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    drawRing(p, accent);
+    drawSpeaker(p, 2.5); // centred, as it has no sound arcs beside it
+    drawBar(p, accent);
+    return image;
+}
