@@ -72,25 +72,29 @@ void drawRing(QPainter &p, const QColor &colour)
     p.drawEllipse(RingCentre, r, r);
 }
 
-void drawSpeaker(QPainter &p, qreal dx)
+// The loudspeaker, its left edge at x, centred on the ring's height.
+constexpr qreal SpeakerWidth = 7.5;
+
+void drawSpeaker(QPainter &p, qreal x)
 {
+    const qreal y = RingCentre.y();
     p.setPen(Qt::NoPen);
     p.setBrush(Black);
-    p.drawRect(QRectF(6.0 + dx, 10.0, 3.0, 5.0));
-    const QPolygonF cone{{8.5 + dx, 10.0}, {12.5 + dx, 6.5}, {12.5 + dx, 18.5}, {8.5 + dx, 15.0}};
+    p.drawRect(QRectF(x, y - 2.75, 3.5, 5.5));
+    const QPolygonF cone{
+        {x + 3, y - 2.75}, {x + SpeakerWidth, y - 6.75}, {x + SpeakerWidth, y + 6.75}, {x + 3, y + 2.75}};
     p.drawPolygon(cone);
 }
 
-void drawSoundArcs(QPainter &p)
+void drawSoundArcs(QPainter &p, qreal speakerLeft)
 {
-    QPen pen(Black, 1.3);
+    QPen pen(Black, 1.4);
     pen.setCapStyle(Qt::FlatCap);
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
-    for (const qreal r : {2.8, 5.4}) {
-        const QRectF box(13.0 - r, RingCentre.y() - r, 2 * r, 2 * r);
-        p.drawArc(box, -45 * 16, 90 * 16);
-    }
+    const QPointF centre(speakerLeft + 6, RingCentre.y());
+    for (const qreal r : {3.6, 6.6})
+        p.drawArc(QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r), -50 * 16, 100 * 16);
 }
 
 // The bar of the stop picture, from the ring's upper right to its lower left.
@@ -105,11 +109,11 @@ void drawBar(QPainter &p, const QColor &colour)
     inside.addEllipse(RingCentre, r, r);
     p.save();
     p.setClipPath(inside);
-    p.setPen(QPen(Background, 5.6, Qt::SolidLine, Qt::FlatCap));
+    p.setPen(QPen(Background, 4.0, Qt::SolidLine, Qt::FlatCap));
     p.drawLine(bar);
     p.restore();
 
-    p.setPen(QPen(colour, 2.8, Qt::SolidLine, Qt::FlatCap));
+    p.setPen(QPen(colour, 2.6, Qt::SolidLine, Qt::FlatCap));
     p.drawLine(bar);
 }
 
@@ -142,8 +146,9 @@ QImage playPicture(Look look)
     QPainter p(&image);
     p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     drawRing(p, accent);
-    drawSpeaker(p, 0);
-    drawSoundArcs(p);
+    constexpr qreal SpeakerLeft = 4.5;
+    drawSpeaker(p, SpeakerLeft);
+    drawSoundArcs(p, SpeakerLeft);
 
     constexpr qreal WordLeft = 29;
     p.setFont(fittingFont(word, QFont::Normal, QSizeF(image.width() - WordLeft - 1, 16)));
@@ -159,7 +164,7 @@ QImage stopPicture(Look look)
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     drawRing(p, accent);
-    drawSpeaker(p, 2.5); // centred, as it has no sound arcs beside it
+    drawSpeaker(p, 7); // no sound arcs beside it: nearer the centre
     drawBar(p, accent);
     return image;
 }
