@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <numbers>
 #include <stdexcept>
 
 namespace {
@@ -102,7 +103,8 @@ void drawSoundArcs(QPainter &p, qreal speakerLeft)
 void drawBar(QPainter &p, const QColor &colour)
 {
     const qreal r = RingOuter - RingWidth / 2;
-    const QPointF d(r * M_SQRT1_2, -r * M_SQRT1_2);
+    const qreal diagonal = r / std::numbers::sqrt2;
+    const QPointF d(diagonal, -diagonal);
     const QLineF bar(RingCentre + d, RingCentre - d);
 
     QPainterPath inside;
