@@ -68,13 +68,12 @@ void writeTwoDecimals(NumberText &text, bool negative, SignificantDigits rounded
                    rounded.digits % scale * kPowersOfTen[2 - decimals], decimalSeparator);
         return;
     }
+    // At least 0.004, so the first digit is at most three places behind the
+    // point and at most all 18 digits are cut.
     const int cut = decimals - 2;
-    std::uint64_t kept = 0;
-    if (cut <= 18) {
-        kept = rounded.digits / kPowersOfTen[cut];
-        if (rounded.digits / kPowersOfTen[cut - 1] % 10 >= 5)
-            ++kept;
-    }
+    std::uint64_t kept = rounded.digits / kPowersOfTen[cut];
+    if (rounded.digits / kPowersOfTen[cut - 1] % 10 >= 5)
+        ++kept;
     writeFixed(text, negative, kept / 100, kept % 100, decimalSeparator);
 }
 
