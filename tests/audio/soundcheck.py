@@ -1,0 +1,177 @@
+"""Helpers for tests that listen to what the program plays: a private
+PulseAudio server with a null sink, a recording of the sink's monitor, and
+the analysis of that recording against the commentary file.
+
+    with PulseServer() as server, Recorder(server) as rec:
+        program = subprocess.Popen(..., env=server.client_env())
+        mark = rec.mark()          # sample index "now" in the recording
+        ...
+        starts_from_beginning(rec.samples(), reference, mark, ...)
+"""
+import array
+import math
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+RATE = 44100
+SINK = "prevodnik_test"
+WINDOW = RATE // 100  # 10 ms envelope windows
+HOP = WINDOW // 2
+SILENCE = 64  # peak sample value below which a stretch counts as silent
+
+
+class PulseServer:
+    """A PulseAudio server of the test's own, reachable only through a socket
+    in a temporary directory, whose only sink is a null sink."""
+
+    def __enter__(self):
+        self.dir = tempfile.mkdtemp(prefix="prevodnik-pulse-")
+        self.socket = os.path.join(self.dir, "native")
+        # HOME and XDG_* point into the temporary directory so the server
+        # neither reads nor writes the user's configuration; it runs as root
+        # in the test containers, which it allows with a warning.
+        self.env = dict(os.environ, HOME=self.dir, XDG_RUNTIME_DIR=self.dir,
+                        XDG_CONFIG_HOME=self.dir, XDG_STATE_HOME=self.dir)
+        self.env.pop("PULSE_SERVER", None)
+        self.log = open(os.path.join(self.dir, "server.log"), "w+")
+        self.process = subprocess.Popen(
+            ["pulseaudio", "--daemonize=no", "-n", "--exit-idle-time=-1", "--system=no",
+             "--use-pid-file=no", "--log-target=stderr",
+             "-L", f"module-native-protocol-unix auth-anonymous=1 socket={self.socket}",
+             "-L", f"module-null-sink sink_name={SINK} rate={RATE}"],
+            env=self.env, stdout=self.log, stderr=subprocess.STDOUT)
+        deadline = time.monotonic() + 10
+        while subprocess.run(["pactl", "info"], env=self.client_env(),
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode != 0:
+            if self.process.poll() is not None or time.monotonic() > deadline:
+                self.__exit__(None, None, None)
+                raise RuntimeError("PulseAudio did not start:\n" + self.server_log())
+            time.sleep(0.05)
+        return self
+
+    def client_env(self, base=None):
+        return dict(base or self.env, PULSE_SERVER="unix:" + self.socket)
+
+    def server_log(self):
+        self.log.seek(0)
+        return self.log.read()
+
+    def __exit__(self, *exc):
+        self.process.terminate()
+        try:
+            self.process.wait(5)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+        self.log.close()
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+
+class Recorder:
+    """Records the null sink's monitor, mono 16 bit, from entry to exit."""
+
+    def __init__(self, server):
+        self.server = server
+        self.data = bytearray()
+        self.lock = threading.Lock()
+
+    def __enter__(self):
+        self.process = subprocess.Popen(
+            ["parec", "-d", SINK + ".monitor", "--format=s16le", f"--rate={RATE}", "--channels=1",
+             "--raw", "--latency-msec=10"],
+            env=self.server.client_env(), stdout=subprocess.PIPE)
+        self.thread = threading.Thread(target=self._read, daemon=True)
+        self.thread.start()
+        # An idle null sink's monitor starts late: wait until it delivers.
+        deadline = time.monotonic() + 10
+        while self.mark() == 0:
+            if time.monotonic() > deadline:
+                raise RuntimeError("parec delivered nothing")
+            time.sleep(0.01)
+        return self
+
+    def _read(self):
+        while chunk := os.read(self.process.stdout.fileno(), 4096):
+            with self.lock:
+                self.data += chunk
+
+    def mark(self):
+        """The index of the sample being recorded now."""
+        with self.lock:
+            return len(self.data) // 2
+
+    def samples(self):
+        with self.lock:
+            recorded = array.array("h", self.data[:len(self.data) // 2 * 2])
+        if sys.byteorder != "little":
+            recorded.byteswap()
+        return recorded
+
+    def __exit__(self, *exc):
+        self.process.terminate()
+        self.process.wait()
+        self.thread.join()
+
+
+def wav_samples(path):
+    """The samples of a 16-bit mono WAVE file with the 44-byte header."""
+    with open(path, "rb") as f:
+        samples = array.array("h", f.read()[44:])
+    if sys.byteorder != "little":
+        samples.byteswap()
+    return samples
+
+
+def seconds(n):
+    return round(n * RATE)
+
+
+def peak(samples, begin, end):
+    return max((abs(x) for x in samples[begin:end]), default=0)
+
+
+def envelope(samples, begin=0, end=None):
+    """RMS of 10 ms windows every 5 ms."""
+    end = len(samples) if end is None else end
+    return [math.sqrt(sum(x * x for x in samples[i:i + WINDOW]) / WINDOW)
+            for i in range(begin, end - WINDOW + 1, HOP)]
+
+
+def correlation(a, b):
+    n = min(len(a), len(b))
+    if n == 0:
+        return 0.0
+    a, b = a[:n], b[:n]
+    mean_a, mean_b = sum(a) / n, sum(b) / n
+    cov = sum((x - mean_a) * (y - mean_b) for x, y in zip(a, b))
+    var_a = sum((x - mean_a) ** 2 for x in a)
+    var_b = sum((y - mean_b) ** 2 for y in b)
+    return cov / math.sqrt(var_a * var_b) if var_a and var_b else 0.0
+
+
+def find_start(recorded, reference, after, within):
+    """The sample index at which the reference's beginning is heard, looked
+    for from `after` to `after + within`: first on the loudness contour, then
+    to the sample on the waveform."""
+    length = seconds(1.0)
+    ref = envelope(reference, 0, length)
+    rec = envelope(recorded, after, after + within + length)
+    _, lag = max((correlation(rec[lag:lag + len(ref)], ref), lag)
+                 for lag in range(0, len(rec) - len(ref) + 1))
+    coarse = after + lag * HOP
+    piece = reference[:seconds(0.1)]
+    _, start = max((similarity(recorded, start, piece, len(piece)), start)
+                   for start in range(max(0, coarse - HOP), coarse + HOP + 1))
+    return start
+
+
+def similarity(recorded, start, reference, length):
+    """How well the recording from `start` matches the reference's first
+    `length` samples: 1.0 for the same sound alone at any volume; another
+    sound mixed in, or a different part of the reference, lowers it."""
+    return correlation(recorded[start:start + length], reference[:length])
