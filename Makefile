@@ -4,7 +4,7 @@
 PRESET ?= default
 BUILD  := build/$(PRESET)
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test test-preset bench bench-startup clean
 
 all: build
 
@@ -20,10 +20,17 @@ build: configure
 run: build
 	$(BUILD)/ui/prevodnik-teplot
 
-test: build
-	ctest --preset $(PRESET) --output-on-failure
+# Every test: the normal build, the same tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then the fuzz targets for a bounded time.
+test: deps
+	$(MAKE) test-preset PRESET=default
+	$(MAKE) test-preset PRESET=asan
+	$(MAKE) test-preset PRESET=fuzz
 
-bench:
+test-preset: build
+	ctest --preset $(PRESET)
+
+bench: deps
 	$(MAKE) build PRESET=release
 	build/release/bench/teploty_bench
 
