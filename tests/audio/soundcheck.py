@@ -4,9 +4,12 @@ the analysis of that recording against the commentary file.
 
     with PulseServer() as server, Recorder(server) as rec:
         program = subprocess.Popen(..., env=server.client_env())
+        ...                        # play
         mark = rec.mark()          # sample index "now" in the recording
         ...
-        starts_from_beginning(rec.samples(), reference, mark, ...)
+        recorded = rec.samples()
+        start = find_start(recorded, reference, mark, seconds(0.5))
+        similarity(recorded, start, reference, seconds(1.0))  # 1.0: alone, from the start
 """
 import array
 import math
