@@ -1,0 +1,121 @@
+#include "converter_controls.h"
+
+#include "ui_main.h"
+
+#include <QApplication>
+#include <QLocale>
+
+namespace {
+
+QString toQString(std::u32string_view text)
+{
+    return QString::fromUcs4(text.data(), qsizetype(text.size()));
+}
+
+std::size_t charactersIn(QStringView text)
+{
+    return std::size_t(text.toUcs4().size());
+}
+
+qsizetype codeUnitsBefore(const QString &text, std::size_t characters)
+{
+    qsizetype units = 0;
+    for (; characters > 0 && units < text.size(); --characters) {
+        const bool pair = text.at(units).isHighSurrogate() && units + 1 < text.size() &&
+                          text.at(units + 1).isLowSurrogate();
+        units += pair ? 2 : 1;
+    }
+    return units;
+}
+
+} // namespace
+
+std::u32string ConverterControls::fieldText() const
+{
+    return text();
+}
+
+bool ConverterControls::isChecked(teploty::ScaleButton button) const
+{
+    switch (button) {
+    case teploty::ScaleButton::chkTK:
+        return m_ui.chkTK->isChecked();
+    case teploty::ScaleButton::chkTC:
+        return m_ui.chkTC->isChecked();
+    case teploty::ScaleButton::chkTF:
+        return m_ui.chkTF->isChecked();
+    }
+    return false;
+}
+
+QLabel *ConverterControls::label(teploty::Label which) const
+{
+    switch (which) {
+    case teploty::Label::lblT:
+        return m_ui.lblT;
+    case teploty::Label::lblTx:
+        return m_ui.lblTx;
+    case teploty::Label::lblT1:
+        return m_ui.lblT1;
+    case teploty::Label::lblT2:
+        return m_ui.lblT2;
+    }
+    return nullptr;
+}
+
+void ConverterControls::setCaption(teploty::Label which, std::u32string_view caption)
+{
+    QLabel *const target = label(which);
+    target->setText(toQString(caption));
+    target->adjustSize();
+}
+
+void ConverterControls::setVisible(teploty::Label resultLine, bool visible)
+{
+    label(resultLine)->setVisible(visible);
+}
+
+char32_t ConverterControls::decimalSeparator() const
+{
+    return QLocale::system().decimalPoint().toUcs4().value(0, U'.');
+}
+
+std::u32string ConverterControls::text() const
+{
+    return m_ui.txtT->text().toStdU32String();
+}
+
+std::size_t ConverterControls::selectionStart() const
+{
+    const QLineEdit *const field = m_ui.txtT;
+    const qsizetype start = field->hasSelectedText() ? field->selectionStart() : field->cursorPosition();
+    return charactersIn(QStringView(field->text()).first(start));
+}
+
+std::size_t ConverterControls::selectionLength() const
+{
+    const QLineEdit *const field = m_ui.txtT;
+    if (!field->hasSelectedText())
+        return 0;
+    return charactersIn(QStringView(field->text()).sliced(field->selectionStart(), field->selectionLength()));
+}
+
+void ConverterControls::setText(std::u32string_view text)
+{
+    const QString replacement = toQString(text);
+    if (replacement == m_ui.txtT->text())
+        return;
+    // Runs the change handler before it returns; setText leaves the caret at the end.
+    m_ui.txtT->setText(replacement);
+    m_ui.txtT->setCursorPosition(0);
+}
+
+void ConverterControls::setCaret(std::size_t index)
+{
+    m_ui.txtT->setCursorPosition(int(codeUnitsBefore(m_ui.txtT->text(), index)));
+}
+
+void ConverterControls::beep()
+{
+    QApplication::beep();
+}

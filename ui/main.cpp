@@ -1,0 +1,186 @@
+#include "main.h"
+
+#include "application.h"
+#include "caption_left_style.h"
+#include "conversion.h"
+#include "keystroke_filter.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QScreen>
+#include <cstdlib>
+
+TForm1 *Form1 = nullptr;
+
+namespace {
+
+void reportOutcome(teploty::ConversionOutcome outcome)
+{
+    // The core returns rather than throws here: an exception must not unwind
+    // through the signal that ran the handler.
+    if (outcome == teploty::ConversionOutcome::InvalidOperation)
+        showErrorBox(QStringLiteral("Invalid floating point operation"));
+}
+
+} // namespace
+
+QPoint centredPosition(const QRect &screen, const QSize &size)
+{
+    return screen.topLeft() + QPoint(std::max(0, (screen.width() - size.width()) / 2),
+                                     std::max(0, (screen.height() - size.height()) / 2));
+}
+
+std::optional<char32_t> typedCharacter(const QKeyEvent &event)
+{
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    if (modifiers & (Qt::AltModifier | Qt::MetaModifier))
+        return std::nullopt;
+    const bool control = modifiers & Qt::ControlModifier;
+    switch (event.key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return std::nullopt;
+    case Qt::Key_Backspace:
+        return control ? U'\x7F' : U'\b';
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return U'\r';
+    case Qt::Key_Escape:
+        return U'\x1B';
+    default:
+        break;
+    }
+    if (control) {
+        if (event.key() >= Qt::Key_A && event.key() <= Qt::Key_Z)
+            return char32_t(event.key() - Qt::Key_A + 1);
+        return std::nullopt;
+    }
+    // Keys such as Delete come with a control character as their text.
+    const QList<uint> text = event.text().toUcs4();
+    if (text.size() != 1 || QChar::category(char32_t(text.front())) == QChar::Other_Control)
+        return std::nullopt;
+    return char32_t(text.front());
+}
+
+TForm1::TForm1(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+{
+    // Every caption and the field use Arial 27 pixels high; a Designer
+    // description can only give sizes in points.
+    QFont textFont(QStringLiteral("Arial"));
+    textFont.setPixelSize(27);
+    setFont(textFont);
+    ui.setupUi(this);
+
+    auto *const radioStyle = new CaptionLeftStyle;
+    radioStyle->setParent(this);
+    for (QRadioButton *const button : {ui.chkTC, ui.chkTK, ui.chkTF})
+        button->setStyle(radioStyle);
+    makeCheckedButtonTheTabStop();
+
+    // Every character typed into the field goes through the keystroke filter,
+    // composed characters included.
+    ui.txtT->setAttribute(Qt::WA_InputMethodEnabled, false);
+    ui.txtT->installEventFilter(this);
+
+    // The state from the description is in place; only now do the handlers
+    // listen, so building the window runs none of them.
+    connect(ui.chkTC, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked)
+            chkTCClick();
+    });
+    connect(ui.chkTK, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked)
+            chkTKClick();
+    });
+    connect(ui.chkTF, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked)
+            chkTFClick();
+    });
+    connect(ui.txtT, &QLineEdit::textChanged, this, &TForm1::txtTChange);
+    connect(ui.Image2, &TImage::clicked, this, &TForm1::Image2Click);
+
+    move(centredPosition(QGuiApplication::primaryScreen()->geometry(), size()));
+    FormCreate();
+}
+
+void TForm1::FormCreate()
+{
+    // Qt composes every window off screen in its backing store and puts it
+    // on screen in one step: the window is double-buffered already.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, QColor(247, 247, 239));
+    setPalette(colours);
+    setAutoFillBackground(true);
+}
+
+void TForm1::chkTCClick()
+{
+    reportOutcome(teploty::pickScale(m_controls, teploty::ScaleButton::chkTC));
+}
+
+void TForm1::chkTKClick()
+{
+    reportOutcome(teploty::pickScale(m_controls, teploty::ScaleButton::chkTK));
+}
+
+void TForm1::chkTFClick()
+{
+    reportOutcome(teploty::pickScale(m_controls, teploty::ScaleButton::chkTF));
+}
+
+void TForm1::Image2Click()
+{
+    std::exit(0);
+}
+
+void TForm1::FormCloseQuery()
+{
+    std::exit(0);
+}
+
+void TForm1::txtTKeyPress(char32_t key)
+{
+    if (teploty::filterKey(m_controls, key) == teploty::KeyDecision::Swallow)
+        return;
+    // The key may have been replaced (a comma by a point), so the field gets
+    // the filter's character rather than the key press.
+    if (key == U'\b')
+        ui.txtT->backspace();
+    else
+        ui.txtT->insert(QString::fromUcs4(&key, 1));
+}
+
+void TForm1::txtTChange()
+{
+    reportOutcome(teploty::convert(m_controls));
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui.txtT && event->type() == QEvent::KeyPress) {
+        if (const std::optional<char32_t> key = typedCharacter(static_cast<const QKeyEvent &>(*event))) {
+            txtTKeyPress(*key);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TForm1::focusNextPrevChild(bool next)
+{
+    makeCheckedButtonTheTabStop();
+    return QWidget::focusNextPrevChild(next);
+}
+
+void TForm1::makeCheckedButtonTheTabStop()
+{
+    // Qt makes the last focused button of a group its tab stop, which is not
+    // always the checked one (a press dragged off a button focuses it only).
+    for (QRadioButton *const button : {ui.chkTC, ui.chkTK, ui.chkTF})
+        button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+void TForm1::closeEvent(QCloseEvent *)
+{
+    FormCloseQuery();
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "converter_controls.h"
+#include "ui_main.h"
+
+#include <QWidget>
+#include <optional>
+
+class QKeyEvent;
+
+// The converter window: a fixed, borderless window in which the user picks
+// the known scale, types a temperature and reads it in the two other scales.
+// Its handlers pass the work on to the conversion and the keystroke filter.
+class TForm1 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void FormCreate();
+    void chkTCClick();
+    void chkTKClick();
+    void chkTFClick();
+    [[noreturn]] void Image2Click();
+    [[noreturn]] void FormCloseQuery();
+    void txtTKeyPress(char32_t key);
+    void txtTChange();
+
+    void makeCheckedButtonTheTabStop();
+
+    Ui::TForm1 ui;
+    ConverterControls m_controls{ui};
+};
+
+// The converter window, created at start-up and alive until the program ends.
+extern TForm1 *Form1;
+
+// Where a window of `size` goes to stand centred on `screen`, never above or
+// left of the screen's top left corner.
+QPoint centredPosition(const QRect &screen, const QSize &size);
+
+// The character that a key press types into the field, as a Windows edit
+// field receives it (Backspace 8, Enter 13, Escape 27, Ctrl+A to Ctrl+Z 1 to
+// 26); nothing for keys that only move the caret, delete or move the focus.
+std::optional<char32_t> typedCharacter(const QKeyEvent &event);

@@ -1,0 +1,40 @@
+#include "pozadi.h"
+
+#include "main.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+
+TForm2 *Form2 = nullptr;
+
+TForm2::TForm2(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Form2"));
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, Qt::black);
+    setPalette(colours);
+    setAutoFillBackground(true);
+}
+
+void TForm2::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+}
+
+void TForm2::FormActivate()
+{
+    Form1->show();
+    Form1->raise();
+    Form1->activateWindow();
+}
+
+void TForm2::closeEvent(QCloseEvent *event)
+{
+    // Closing the main window ends the loop at once; unlike quit(), exit()
+    // does not ask the converter window to close first.
+    event->accept();
+    QCoreApplication::exit(0);
+}

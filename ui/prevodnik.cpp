@@ -1,0 +1,29 @@
+#include "application.h"
+#include "main.h"
+#include "pictures.h"
+#include "pozadi.h"
+
+#include <QIcon>
+#include <exception>
+#include <memory>
+
+int main(int argc, char *argv[])
+{
+    Application application(argc, argv);
+    try {
+        QApplication::setWindowIcon(QIcon(loadPicture(QStringLiteral(":/MAINICON.ico"))));
+        // The backdrop comes first: it is the main window, and its activation
+        // shows the converter window in front of it.
+        const auto backdrop = std::make_unique<TForm2>();
+        Form2 = backdrop.get();
+        const auto converter = std::make_unique<TForm1>();
+        Form1 = converter.get();
+        Form2->showMaximized();
+        QApplication::exec();
+        return 0;
+    } catch (const std::exception &error) {
+        // Before the loop runs no window has been shown, and none will be.
+        showErrorBox(QString::fromUtf8(error.what()));
+        return 0;
+    }
+}
