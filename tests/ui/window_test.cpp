@@ -1,0 +1,570 @@
+// The converter window and the backdrop on a real X server with a window
+// manager: start state, keyboard, scales, layout, placement and close box.
+#include "Obrazky.h"
+#include "bitfield_bmp.h"
+#include "main.h"
+#include "pozadi.h"
+
+#include <QAccessible>
+#include <QClipboard>
+#include <QFile>
+#include <QMessageBox>
+#include <QProcess>
+#include <QScreen>
+#include <QTimer>
+#include <QToolTip>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+template <typename T = QWidget> T *control(const char *name)
+{
+    T *const found = Form1->findChild<T *>(QLatin1StringView(name));
+    if (!found)
+        qFatal("The converter window has no control %s", name);
+    return found;
+}
+
+QLineEdit *field()
+{
+    return control<QLineEdit>("txtT");
+}
+
+QLabel *label(const char *name)
+{
+    return control<QLabel>(name);
+}
+
+// Sends a key press and release to the focused control, through the
+// application's event delivery and so through the window's event filter.
+void type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(static_cast<QWidget *>(nullptr), key, modifiers);
+}
+
+// The close box, row by row from the top, in the 8-bit colours its 5-bit
+// levels expand to.
+QImage expectedCloseBox()
+{
+    const QHash<char, QRgb> colours{
+        {'F', qRgb(115, 115, 115)}, {'.', qRgb(247, 247, 239)}, {'X', qRgb(123, 123, 123)},
+        {'x', qRgb(132, 132, 123)}, {'c', qRgb(206, 206, 198)}, {'d', qRgb(214, 214, 206)},
+        {'e', qRgb(214, 214, 214)}, {'g', qRgb(222, 222, 214)}, {'h', qRgb(222, 222, 222)},
+        {'k', qRgb(231, 231, 222)},
+    };
+    const char *const rows[] = {"FFFFFFFFFF", "F........F", "F.Xg..eX.F", "F.dXegXd.F", "F..dXXd..F",
+                                "F..hXXd..F", "F.kxceXd.F", "F.xc..eX.F", "F........F", "FFFFFFFFFF"};
+    QImage image(10, 10, QImage::Format_RGB32);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x)
+            image.setPixel(x, y, colours.value(rows[y][x]));
+    return image;
+}
+
+// Which pixels of `actual` differ from `expected`, for a readable failure.
+QString differingPixels(const QImage &actual, const QImage &expected)
+{
+    QStringList differences;
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x)
+            if (actual.pixel(x, y) != expected.pixel(x, y))
+                differences << QStringLiteral("(%1,%2) is %3, not %4")
+                                   .arg(x)
+                                   .arg(y)
+                                   .arg(QColor(actual.pixel(x, y)).name(),
+                                        QColor(expected.pixel(x, y)).name());
+    return differences.join(QStringLiteral("; "));
+}
+
+// The message box that the next modal loop shows, as it was, closed with OK.
+struct SeenMessageBox
+{
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QList<QAbstractButton *>::size_type buttons = 0;
+};
+
+void acceptNextMessageBox(SeenMessageBox &seen, QObject *context)
+{
+    auto *const poll = new QTimer(context);
+    QObject::connect(poll, &QTimer::timeout, context, [poll, &seen] {
+        auto *const box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        poll->deleteLater();
+        seen = {box->windowTitle(), box->text(), box->icon(), box->buttons().size()};
+        box->button(QMessageBox::Ok)->click();
+    });
+    poll->start(10);
+}
+
+// The X server's stacking order of the managed windows, bottom first.
+QList<WId> stackingOrder()
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"),
+                {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+    if (!xprop.waitForFinished() || xprop.exitCode() != 0)
+        return {};
+    QList<WId> windows;
+    const QString output = QString::fromLatin1(xprop.readAllStandardOutput());
+    static const QRegularExpression id(QStringLiteral("0x[0-9a-f]+"));
+    for (auto match = id.globalMatch(output); match.hasNext();)
+        windows << match.next().captured().toULongLong(nullptr, 16);
+    return windows;
+}
+
+} // namespace
+
+class WindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startState();
+    void tabMovesBetweenTheCheckedButtonAndTheField();
+    void tabStopIsTheCheckedButton_data();
+    void tabStopIsTheCheckedButton();
+    void clickIntoFieldDoesNotSelect();
+    void typicalKeystroke();
+    void keysReachTheFilterAsCharacters_data();
+    void keysReachTheFilterAsCharacters();
+    void scaleChange_data();
+    void scaleChange();
+    void designCaptionsWhenTheFirstActionEmptiesTheField();
+    void invalidOperationShowsTheErrorBox();
+    void layout();
+    void backdropFillsScreenConverterCentred();
+    void backdropActivationBringsConverterToFront();
+    void centredPosition_data();
+    void centredPosition();
+    void closeBoxDecodesExactly();
+    void closeBoxOnScreen();
+    void hintsCursorsAndAccessibleNames();
+    void hoverControlReportsEnterAndLeave_data();
+    void hoverControlReportsEnterAndLeave();
+
+private:
+    std::unique_ptr<TForm2> m_backdrop;
+    std::unique_ptr<TForm1> m_converter;
+};
+
+void WindowTest::init()
+{
+    // As the program starts: the backdrop first, then the converter window,
+    // which the backdrop's activation brings to the front.
+    m_backdrop = std::make_unique<TForm2>();
+    Form2 = m_backdrop.get();
+    m_converter = std::make_unique<TForm1>();
+    Form1 = m_converter.get();
+    Form2->showMaximized();
+    QTRY_VERIFY(Form1->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+}
+
+void WindowTest::cleanup()
+{
+    m_backdrop.reset();
+    Form2 = nullptr;
+    m_converter.reset();
+    Form1 = nullptr;
+}
+
+void WindowTest::startState()
+{
+    QVERIFY(!label("lblT1")->isVisible());
+    QVERIFY(!label("lblT2")->isVisible());
+    QVERIFY(label("Label1")->isVisible());
+    QCOMPARE(label("lblTx")->text(), QStringLiteral("T = "));
+    QCOMPARE(label("lblT")->text(), QStringLiteral("K"));
+    QCOMPARE(field()->text(), QStringLiteral("273.15"));
+    QVERIFY(control<QRadioButton>("chkTK")->isChecked());
+    QVERIFY(!control<QRadioButton>("chkTC")->isChecked());
+    QVERIFY(!control<QRadioButton>("chkTF")->isChecked());
+    QCOMPARE(QApplication::focusWidget(), control("chkTK"));
+}
+
+void WindowTest::tabMovesBetweenTheCheckedButtonAndTheField()
+{
+    type(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), field());
+    QCOMPARE(field()->selectedText(), QStringLiteral("273.15"));
+    type(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), control("chkTK"));
+    type(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), field());
+    QCOMPARE(field()->selectedText(), QStringLiteral("273.15"));
+    type(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), control("chkTK"));
+}
+
+void WindowTest::tabStopIsTheCheckedButton_data()
+{
+    QTest::addColumn<QString>("pressed");
+    QTest::addColumn<bool>("releasedOnIt");
+    QTest::addColumn<QString>("checked");
+    QTest::newRow("click on chkTF") << "chkTF" << true << "chkTF";
+    QTest::newRow("press on chkTC dragged off it") << "chkTC" << false << "chkTK";
+}
+
+void WindowTest::tabStopIsTheCheckedButton()
+{
+    QFETCH(QString, pressed);
+    QFETCH(bool, releasedOnIt);
+    QFETCH(QString, checked);
+    QWidget *const button = control(pressed.toLatin1());
+    QTest::mousePress(button, Qt::LeftButton, {}, button->rect().center());
+    QTest::mouseRelease(button, Qt::LeftButton, {},
+                        releasedOnIt ? button->rect().center() : QPoint(-50, -50));
+    QVERIFY(control<QRadioButton>(checked.toLatin1())->isChecked());
+    QCOMPARE(QApplication::focusWidget(), button);
+
+    // Tab visits the checked button and the field only, whichever button
+    // the pointer focused.
+    QSet<QString> visited;
+    for (int i = 0; i < 4; ++i) {
+        type(Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited, QSet<QString>({checked, QStringLiteral("txtT")}));
+}
+
+void WindowTest::clickIntoFieldDoesNotSelect()
+{
+    QTest::mouseClick(field(), Qt::LeftButton, {}, QPoint(field()->width() - 10, field()->height() / 2));
+    QCOMPARE(QApplication::focusWidget(), field());
+    QVERIFY(!field()->hasSelectedText());
+    QCOMPARE(field()->cursorPosition(), 6);
+}
+
+void WindowTest::typicalKeystroke()
+{
+    type(Qt::Key_Tab);
+    type(Qt::Key_3);
+    QCOMPARE(field()->text(), QStringLiteral("3"));
+    QCOMPARE(field()->cursorPosition(), 1);
+    QVERIFY(!field()->hasSelectedText());
+    QVERIFY(label("lblT2")->isVisible());
+    QVERIFY(label("lblT1")->isVisible());
+    QCOMPARE(label("lblT2")->text(), QStringLiteral("t = -270,15 °C"));
+    QCOMPARE(label("lblT1")->text(), QStringLiteral("t = -454,27 °F"));
+}
+
+void WindowTest::keysReachTheFilterAsCharacters_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<int>("caretAfter");
+    const int none = Qt::NoModifier;
+    const int ctrl = Qt::ControlModifier;
+    QTest::newRow("comma goes in as a point") << "273" << 3 << int(Qt::Key_Comma) << none << "273." << 4;
+    QTest::newRow("comma as a second point") << "1.5" << 3 << int(Qt::Key_Comma) << none << "1.5" << 3;
+    QTest::newRow("keypad digit") << "27" << 2 << int(Qt::Key_3) << int(Qt::KeypadModifier) << "273" << 3;
+    QTest::newRow("Backspace passes") << "12" << 2 << int(Qt::Key_Backspace) << none << "1" << 1;
+    QTest::newRow("Backspace leaves zero") << "5" << 1 << int(Qt::Key_Backspace) << none << "0" << 0;
+    QTest::newRow("Ctrl+Backspace refused")
+        << "273.15" << 6 << int(Qt::Key_Backspace) << ctrl << "273.15" << 6;
+    QTest::newRow("letter refused") << "273.15" << 6 << int(Qt::Key_A) << none << "273.15" << 6;
+    QTest::newRow("space refused") << "273.15" << 6 << int(Qt::Key_Space) << none << "273.15" << 6;
+    QTest::newRow("Enter refused") << "273.15" << 6 << int(Qt::Key_Return) << none << "273.15" << 6;
+    QTest::newRow("Escape refused") << "273.15" << 6 << int(Qt::Key_Escape) << none << "273.15" << 6;
+    QTest::newRow("Ctrl+V refused") << "273.15" << 6 << int(Qt::Key_V) << ctrl << "273.15" << 6;
+    QTest::newRow("Ctrl+X refused") << "273.15" << 0 << int(Qt::Key_X) << ctrl << "273.15" << 0;
+    QTest::newRow("Delete not filtered") << "273.15" << 0 << int(Qt::Key_Delete) << none << "73.15" << 0;
+    QTest::newRow("Left not filtered") << "273.15" << 3 << int(Qt::Key_Left) << none << "273.15" << 2;
+}
+
+void WindowTest::keysReachTheFilterAsCharacters()
+{
+    QFETCH(QString, before);
+    QFETCH(int, caret);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, after);
+    QFETCH(int, caretAfter);
+    // What a paste would bring in, were Ctrl+V to reach the field.
+    QGuiApplication::clipboard()->setText(QStringLiteral("99"));
+    field()->setFocus(Qt::MouseFocusReason);
+    field()->setText(before);
+    field()->setCursorPosition(caret);
+    type(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(field()->text(), after);
+    QCOMPARE(field()->cursorPosition(), caretAfter);
+}
+
+void WindowTest::scaleChange_data()
+{
+    QTest::addColumn<bool>("byArrowKey");
+    QTest::addColumn<QString>("picked");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QString>("upper");
+    QTest::addColumn<QString>("lower");
+    QTest::newRow("click on chkTC") << false << "chkTC"
+                                    << "°C"
+                                    << "t ="
+                                    << "T = 573,15 K"
+                                    << "t = 572,00 °F";
+    QTest::newRow("Down from chkTK") << true << "chkTF"
+                                     << "°F"
+                                     << "t ="
+                                     << "t = 148,89 °C"
+                                     << "T = 422,04 K";
+}
+
+void WindowTest::scaleChange()
+{
+    QFETCH(bool, byArrowKey);
+    QFETCH(QString, picked);
+    QFETCH(QString, unit);
+    QFETCH(QString, prefix);
+    QFETCH(QString, upper);
+    QFETCH(QString, lower);
+    field()->setText(QStringLiteral("300"));
+    const QPoint prefixCorner = label("lblTx")->pos();
+    if (byArrowKey)
+        type(Qt::Key_Down);
+    else
+        QTest::mouseClick(control(picked.toLatin1()), Qt::LeftButton);
+    QVERIFY(control<QRadioButton>(picked.toLatin1())->isChecked());
+    QCOMPARE(label("lblT")->text(), unit);
+    QCOMPARE(label("lblTx")->text(), prefix);
+    QCOMPARE(label("lblT2")->text(), upper);
+    QCOMPARE(label("lblT1")->text(), lower);
+    // A label sizes itself to its new caption; its top left corner stays.
+    QCOMPARE(label("lblTx")->pos(), prefixCorner);
+    QCOMPARE(label("lblTx")->size(), label("lblTx")->sizeHint());
+}
+
+void WindowTest::designCaptionsWhenTheFirstActionEmptiesTheField()
+{
+    type(Qt::Key_Tab);
+    type(Qt::Key_Delete);
+    QCOMPARE(field()->text(), QString());
+    QVERIFY(label("lblT2")->isVisible());
+    QVERIFY(label("lblT1")->isVisible());
+    QCOMPARE(label("lblT2")->text(), QStringLiteral("t = 32 °F"));
+    QCOMPARE(label("lblT1")->text(), QStringLiteral("t = 0 °C"));
+}
+
+void WindowTest::invalidOperationShowsTheErrorBox()
+{
+    SeenMessageBox seen;
+    acceptNextMessageBox(seen, this);
+    // As pasted: the keystroke filter never sees it.
+    field()->setText(QStringLiteral("+NAN"));
+    QCOMPARE(seen.text, QStringLiteral("Invalid floating point operation"));
+    QCOMPARE(seen.title, QCoreApplication::applicationName());
+    QCOMPARE(seen.icon, QMessageBox::Critical);
+    QCOMPARE(seen.buttons, 1);
+    // The conversion stopped after showing the lines, before writing them.
+    QVERIFY(label("lblT2")->isVisible());
+    QCOMPARE(label("lblT2")->text(), QStringLiteral("t = 32 °F"));
+    QCOMPARE(label("lblT1")->text(), QStringLiteral("t = 0 °C"));
+}
+
+void WindowTest::layout()
+{
+    const QList<std::pair<const char *, QRect>> places{
+        {"Image1", {24, 16, 177, 26}},   {"Label1", {24, 104, 108, 32}},    {"lblTx", {24, 310, 48, 32}},
+        {"lblT", {208, 310, 18, 32}},    {"lblT1", {288, 310, 94, 32}},     {"lblT2", {287, 276, 106, 32}},
+        {"Image2", {776, 16, 10, 10}},   {"Kom", {432, 32, 94, 27}},        {"KomCer", {432, 176, 94, 26}},
+        {"KomNop", {432, 80, 25, 27}},   {"KomCerNop", {432, 128, 25, 26}}, {"Image21", {648, 368, 94, 27}},
+        {"Image22", {760, 368, 25, 27}}, {"chkTC", {160, 104, 185, 25}},    {"chkTK", {160, 160, 185, 25}},
+        {"chkTF", {160, 216, 185, 25}},  {"txtT", {80, 307, 121, 40}},
+    };
+    QStringList creationOrder;
+    for (const QObject *const child : Form1->children())
+        if (child->isWidgetType())
+            creationOrder << child->objectName();
+    QStringList expectedOrder;
+    for (const auto &[name, place] : places) {
+        expectedOrder << QLatin1StringView(name);
+        QCOMPARE(control(name)->geometry(), place);
+    }
+    QCOMPARE(creationOrder, expectedOrder);
+    for (const char *const hidden : {"Kom", "KomCer", "KomNop", "KomCerNop"})
+        QVERIFY(!control(hidden)->isVisible());
+
+    const QFontInfo text(field()->font());
+    QCOMPARE(text.pixelSize(), 27);
+    QVERIFY2(QStringList({"Arial", "Liberation Sans"}).contains(text.family()), qPrintable(text.family()));
+    QCOMPARE(Form1->palette().color(QPalette::Window), QColor(247, 247, 239));
+}
+
+void WindowTest::backdropFillsScreenConverterCentred()
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QCOMPARE(screen, QRect(0, 0, 1024, 768));
+    QTRY_COMPARE(Form2->frameGeometry(), screen);
+    QCOMPARE(Form1->frameGeometry(), QRect(112, 184, 800, 400));
+    QCOMPARE(Form1->mapToGlobal(QPoint(0, 0)), QPoint(112, 184));
+    QVERIFY(Form1->windowFlags() & Qt::FramelessWindowHint);
+    QVERIFY(Form2->windowFlags() & Qt::FramelessWindowHint);
+}
+
+void WindowTest::backdropActivationBringsConverterToFront()
+{
+    int backdropActivations = 0;
+    struct ActivationCounter : QObject
+    {
+        int &count;
+        explicit ActivationCounter(int &count) : count(count) {}
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            count += event->type() == QEvent::WindowActivate;
+            return false;
+        }
+    } counter(backdropActivations);
+    Form2->installEventFilter(&counter);
+
+    Form2->raise();
+    Form2->activateWindow();
+    QTRY_VERIFY(backdropActivations > 0);
+    QTRY_VERIFY(Form1->isActiveWindow());
+    QTRY_VERIFY(stackingOrder().indexOf(Form1->winId()) > stackingOrder().indexOf(Form2->winId()));
+    QVERIFY(stackingOrder().contains(Form2->winId()));
+}
+
+void WindowTest::centredPosition_data()
+{
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<QPoint>("position");
+    QTest::newRow("1024x768") << QRect(0, 0, 1024, 768) << QPoint(112, 184);
+    QTest::newRow("odd sizes round down") << QRect(0, 0, 1023, 767) << QPoint(111, 183);
+    QTest::newRow("exactly the window") << QRect(0, 0, 800, 400) << QPoint(0, 0);
+    QTest::newRow("narrower than the window") << QRect(0, 0, 640, 480) << QPoint(0, 40);
+    QTest::newRow("lower than the window") << QRect(0, 0, 1024, 300) << QPoint(112, 0);
+    QTest::newRow("screen not at the origin") << QRect(1920, 0, 1280, 1024) << QPoint(2160, 312);
+}
+
+void WindowTest::centredPosition()
+{
+    QFETCH(QRect, screen);
+    QFETCH(QPoint, position);
+    QCOMPARE(::centredPosition(screen, QSize(800, 400)), position);
+}
+
+void WindowTest::closeBoxDecodesExactly()
+{
+    QFile file(QStringLiteral(":/closebox.bmp"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QImage decoded = decodeBitFieldBmp(file.readAll());
+    QCOMPARE(decoded.size(), QSize(10, 10));
+    const QImage expected = expectedCloseBox();
+    QVERIFY2(decoded == expected, qPrintable(differingPixels(decoded, expected)));
+}
+
+void WindowTest::closeBoxOnScreen()
+{
+    const QPoint corner = control("Image2")->mapToGlobal(QPoint(0, 0));
+    QCOMPARE(corner, QPoint(112 + 776, 184 + 16));
+    const QImage expected = expectedCloseBox();
+    QImage shown;
+    QTRY_VERIFY_WITH_TIMEOUT((shown = QGuiApplication::primaryScreen()
+                                          ->grabWindow(0, corner.x(), corner.y(), 10, 10)
+                                          .toImage()
+                                          .convertToFormat(QImage::Format_RGB32)) == expected,
+                             2000);
+    QVERIFY2(shown == expected, qPrintable(differingPixels(shown, expected)));
+}
+
+void WindowTest::hintsCursorsAndAccessibleNames()
+{
+    struct Expected
+    {
+        const char *name;
+        const char *hint;
+        Qt::CursorShape cursor;
+        const char *accessibleName;
+    };
+    const Expected controls[] = {
+        {"chkTC", "Zvolte pro výpočet", Qt::ArrowCursor, "Známe t (°C)"},
+        {"chkTK", "", Qt::ArrowCursor, "Známe T (K)"},
+        {"chkTF", "", Qt::ArrowCursor, "Známe t (°F)"},
+        {"txtT", "Zadejte teplotu", Qt::IBeamCursor, "Známá teplota"},
+        {"Label1", "", Qt::ArrowCursor, "Varianta:"},
+        {"Image1", "", Qt::ArrowCursor, "Převodník teplot"},
+        {"Image2", "", Qt::PointingHandCursor, "Zavřít"},
+        {"Image21", "", Qt::PointingHandCursor, "Přehrát komentář"},
+        {"Image22", "", Qt::PointingHandCursor, "Zastavit komentář"},
+    };
+    for (const Expected &expected : controls) {
+        QWidget *const widget = control(expected.name);
+        QCOMPARE(widget->toolTip(), QString::fromUtf8(expected.hint));
+        QCOMPARE(widget->cursor().shape(), expected.cursor);
+        QCOMPARE(QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name),
+                 QString::fromUtf8(expected.accessibleName));
+    }
+
+    // The hint shows when the pointer rests on the control.
+    QWidget *const chkTC = control("chkTC");
+    QTest::mouseMove(chkTC, chkTC->rect().center());
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), QStringLiteral("Zvolte pro výpočet"));
+}
+
+void WindowTest::hoverControlReportsEnterAndLeave_data()
+{
+    QTest::addColumn<bool>("enterSet");
+    QTest::addColumn<bool>("leaveSet");
+    QTest::addColumn<QStringList>("calls");
+    QTest::newRow("both handlers") << true << true << QStringList{"enter", "leave"};
+    QTest::newRow("only OnMouseEnter") << true << false << QStringList{"enter"};
+    QTest::newRow("only OnMouseLeave") << false << true << QStringList{"leave"};
+}
+
+void WindowTest::hoverControlReportsEnterAndLeave()
+{
+    QFETCH(bool, enterSet);
+    QFETCH(bool, leaveSet);
+    QFETCH(QStringList, calls);
+    TImage2 *const image = control<TImage2>("Image21");
+    QStringList seen;
+    QList<QObject *> senders;
+    if (enterSet)
+        image->setOnMouseEnter([&](QObject *sender) {
+            seen << "enter";
+            senders << sender;
+        });
+    if (leaveSet)
+        image->setOnMouseLeave([&](QObject *sender) {
+            seen << "leave";
+            senders << sender;
+        });
+
+    // The pointer's crossings come back from the X server; wait for the leave.
+    int leaves = 0;
+    struct LeaveCounter : QObject
+    {
+        int &count;
+        explicit LeaveCounter(int &count) : count(count) {}
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            count += event->type() == QEvent::Leave;
+            return false;
+        }
+    } counter(leaves);
+    image->installEventFilter(&counter);
+    const QPoint outside = image->geometry().topLeft() - QPoint(20, 20);
+    QTest::mouseMove(Form1, outside);
+    QTest::mouseMove(Form1, image->geometry().center());
+    QTest::mouseMove(Form1, image->geometry().center() + QPoint(3, 1));
+    QTest::mouseMove(Form1, outside);
+    QTRY_COMPARE(leaves, 1);
+    image->setOnMouseEnter({});
+    image->setOnMouseLeave({});
+    QCOMPARE(seen, calls);
+    QCOMPARE(senders, QList<QObject *>(calls.size(), image));
+}
+
+QTEST_MAIN(WindowTest)
+#include "window_test.moc"
