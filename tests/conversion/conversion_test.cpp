@@ -94,6 +94,8 @@ const Row KelvinRows[] = {
     {ScaleButton::chkTK, U"9e4932", U"t = INF °C", U"t = INF °F"}, // beyond doubles: no overflow error
     {ScaleButton::chkTK, U"-INF", U"", BelowZero},
     {ScaleButton::chkTK, U"5000", U"t = 4726,85 °C", U"t = 8540,33 °F"}, // no upper limit
+    // x × 1.8 stays in extended precision; rounded to a double it gives -344,42
+    {ScaleButton::chkTK, U"64.025", U"t = -209,12 °C", U"t = -344,43 °F"},
 };
 
 const Row CelsiusRows[] = {
@@ -105,6 +107,7 @@ const Row CelsiusRows[] = {
     {ScaleButton::chkTC, U"-273.01", U"", BelowZero},                // above absolute zero, below -273
     {ScaleButton::chkTC, U"1e17", U"T = 100000000000000273,00 K", U"t = 180000000000000036,00 °F"},
     {ScaleButton::chkTC, U"1e20", U"T = 1E20 K", U"t = 1,80000000000000004E20 °F"},
+    {ScaleButton::chkTC, U"0.725", U"T = 273,87 K", U"t = 33,31 °F"}, // x × 1.8 in extended precision
 };
 
 const Row FahrenheitRows[] = {
@@ -116,6 +119,11 @@ const Row FahrenheitRows[] = {
     {ScaleButton::chkTF, U"33.125", U"t = 0,63 °C", U"T = 273,77 K"},  // exactly 0.625: half up
     {ScaleButton::chkTF, U"-459.4", U"t = -273,00 °C", U"T = 0,15 K"}, // the limit itself converts
     {ScaleButton::chkTF, U"-459.41", U"", BelowZero},                  // above absolute zero, below -459.4
+    // x × 5 in extended precision; in double precision it gives -272,99
+    {ScaleButton::chkTF, U"-459.391", U"t = -273,00 °C", U"T = 0,15 K"},
+    // times the stored 1/9; a division by 9 gives -272,70 and 398,20
+    {ScaleButton::chkTF, U"-458.851", U"t = -272,69 °C", U"T = 0,45 K"},
+    {ScaleButton::chkTF, U"257.081", U"t = 125,05 °C", U"T = 398,19 K"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Kelvin, ConversionTable,

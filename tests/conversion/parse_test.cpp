@@ -128,9 +128,12 @@ TEST(ParseAgainstStrtod, AgreesOnRandomAndMidpointNumbers)
         const auto exponentAt = middle.find('e');
         std::string above = middle;
         above.insert(exponentAt, "0000000000000000000000001");
+        // far beyond the digits that decide the rounding of most numbers
+        std::string farAbove = middle;
+        farAbove.insert(exponentAt, std::string(1000, '0') + "1");
         std::string below = middle;
         below[exponentAt - 1] -= 1; // its last digit is non-zero
-        for (const std::string &text : {middle, above, below})
+        for (const std::string &text : {middle, above, farAbove, below})
             EXPECT_EQ(parseKnownValue(widen(text)), std::strtod(text.c_str(), nullptr)) << text;
     }
 }
