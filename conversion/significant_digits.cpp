@@ -69,9 +69,24 @@ SignificantDigits fromNarrowRange(std::uint64_t significand, int exponent)
                          static_cast<unsigned>(rest / place), rest % place != 0 || fraction != 0);
     }
 
-    // Leading zeros of a number below one leave `digits` at zero and only
-    // move the exponent.
-    auto digits = static_cast<std::uint64_t>(whole);
+    if (whole != 0) {
+        // One multiplication brings in the fraction digits still needed and
+        // the first one dropped: the fraction is below 2^63 here, so the
+        // product stays below 2^63 · 10^18 < 2^124.
+        const auto integer = static_cast<std::uint64_t>(whole);
+        int count = 1;
+        while (count < kDigits && integer >= kPowersOfTen[count])
+            ++count;
+        const int needed = kDigits - count;
+        const uint128 scaled = fraction * kPowersOfTen[needed + 1];
+        const auto tail = static_cast<std::uint64_t>(scaled >> fractionBits);
+        return roundTies(integer * static_cast<std::uint64_t>(kPowersOfTen[needed]) + tail / 10, -needed,
+                         static_cast<unsigned>(tail % 10), (scaled & fractionMask) != 0);
+    }
+
+    // Below one, digit by digit: leading zeros leave `digits` at zero and
+    // only move the exponent.
+    std::uint64_t digits = 0;
     int decimalExponent = 0;
     const auto nextDigit = [&] {
         fraction *= 10;
