@@ -78,10 +78,11 @@ const Row KelvinRows[] = {
     {ScaleButton::chkTK, U"0", U"t = -273,15 °C", U"t = -459,67 °F"}, // the limit itself converts
     {ScaleButton::chkTK, U"-0.01", U"", BelowZero},
     {ScaleButton::chkTK, U"300", U"t = 26,85 °C", U"t = 80,33 °F"},
-    {ScaleButton::chkTK, U"1,5", U"t = -271,65 °C", U"t = -456,97 °F"},   // a comma reads as a point
-    {ScaleButton::chkTK, U"273.275", U"t = 0,13 °C", U"t = 32,22 °F"},    // exactly 0.125: half up
-    {ScaleButton::chkTK, U"273.025", U"t = -0,13 °C", U"t = 31,77 °F"},   // exactly -0.125: away from 0
-    {ScaleButton::chkTK, U"273.145", U"t = 0,00 °C", U"t = 31,99 °F"},    // -0.005 rounds to an unsigned 0
+    {ScaleButton::chkTK, U"1,5", U"t = -271,65 °C", U"t = -456,97 °F"}, // a comma reads as a point
+    {ScaleButton::chkTK, U"273.275", U"t = 0,13 °C", U"t = 32,22 °F"},  // exactly 0.125: half up
+    {ScaleButton::chkTK, U"273.025", U"t = -0,13 °C", U"t = 31,77 °F"}, // exactly -0.125: away from 0
+    {ScaleButton::chkTK, U"273.145", U"t = 0,00 °C",
+     U"t = 31,99 °F"}, // just short of -0.005: an unsigned 0,00
     {ScaleButton::chkTK, U"12abc", U"t = -261,15 °C", U"t = -438,07 °F"}, // stops at 'a'
     {ScaleButton::chkTK, U".", U"t = -273,15 °C", U"t = -459,67 °F"},
     {ScaleButton::chkTK, U"abc", U"t = -273,15 °C", U"t = -459,67 °F"},
