@@ -1,19 +1,20 @@
 // Feeds arbitrary field texts to the conversion, under every scale and both
 // decimal separators, and checks what it writes.
 #include "conversion.h"
+#include "fake_view.h"
 #include "parse.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <string_view>
 
 namespace {
 
 using namespace teploty;
+using testing::FakeView;
 
 #define FUZZ_CHECK(condition)                                                                                \
     do {                                                                                                     \
@@ -24,31 +25,6 @@ using namespace teploty;
     } while (false)
 
 const std::u32string BelowZero = U"Zadána teplota nižší než absolutní nula!";
-
-class View : public ConverterView
-{
-public:
-    View(std::u32string text, ScaleButton checked, char32_t separator)
-        : m_text(std::move(text)), m_checked(checked), m_separator(separator)
-    {}
-
-    std::u32string fieldText() const override { return m_text; }
-    bool isChecked(ScaleButton button) const override { return button == m_checked; }
-    void setCaption(Label label, std::u32string_view caption) override { captions[label] = caption; }
-    void setVisible(Label label, bool visible) override
-    {
-        (label == Label::lblT1 ? lowerShown : upperShown) = visible;
-    }
-    char32_t decimalSeparator() const override { return m_separator; }
-
-    std::map<Label, std::u32string> captions{{Label::lblT1, U"lower"}, {Label::lblT2, U"upper"}};
-    bool lowerShown = false, upperShown = false;
-
-private:
-    std::u32string m_text;
-    ScaleButton m_checked;
-    char32_t m_separator;
-};
 
 bool isDigit(char32_t c)
 {
@@ -140,16 +116,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         text.push_back(data[i] == 0xFF ? U'°' : data[i] == 0xFE ? U'\U0001F321' : char32_t(data[i]));
     }
 
-    View view(text, scale, separator);
+    FakeView view(text, scale, separator);
     const ConversionOutcome outcome = convert(view);
 
     if (text == U"-") {
         FUZZ_CHECK(outcome == ConversionOutcome::Hidden);
-        FUZZ_CHECK(!view.lowerShown && !view.upperShown);
-        FUZZ_CHECK(view.captions[Label::lblT1] == U"lower" && view.captions[Label::lblT2] == U"upper");
+        FUZZ_CHECK(!view.visible[Label::lblT1] && !view.visible[Label::lblT2]);
+        FUZZ_CHECK(view.captions[Label::lblT1] == U"<lblT1>" && view.captions[Label::lblT2] == U"<lblT2>");
         return 0;
     }
-    FUZZ_CHECK(view.lowerShown && view.upperShown);
+    FUZZ_CHECK(view.visible[Label::lblT1] && view.visible[Label::lblT2]);
 
     std::u32string workingCopy = text;
     std::replace(workingCopy.begin(), workingCopy.end(), U',', U'.');
@@ -159,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (text.empty() || std::isnan(x)) {
         FUZZ_CHECK(outcome ==
                    (text.empty() ? ConversionOutcome::Finished : ConversionOutcome::InvalidOperation));
-        FUZZ_CHECK(view.captions[Label::lblT1] == U"lower" && view.captions[Label::lblT2] == U"upper");
+        FUZZ_CHECK(view.captions[Label::lblT1] == U"<lblT1>" && view.captions[Label::lblT2] == U"<lblT2>");
         return 0;
     }
     FUZZ_CHECK(outcome == ConversionOutcome::Finished);
