@@ -1,0 +1,26 @@
+# Installing the program where a Linux desktop looks for it, and the Debian
+# package made from that (cpack -G DEB).
+include(GNUInstallDirs)
+
+install(TARGETS prevodnik-teplot RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES resources/prevodnik-teplot.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES resources/prevodnik-teplot.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps)
+install(FILES resources/io.github.prevodnik_teplot.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+set(CPACK_PACKAGE_NAME prevodnik-teplot)
+set(CPACK_PACKAGE_VENDOR "Převodník teplot")
+set(CPACK_PACKAGE_CONTACT "Převodník teplot <prevodnik-teplot@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Temperature converter with a Czech user interface")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Pick the scale of the temperature you know (kelvin, degrees Celsius or degrees Fahrenheit), "
+    "type its value and read it at once in the other two scales. A spoken Czech commentary "
+    "explains the program.")
+set(CPACK_PACKAGE_INSTALL_DIRECTORY ${CPACK_PACKAGE_NAME})
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+# The libraries the program links come from dpkg-shlibdeps; these are what
+# it loads at run time: the X11 platform plugin, a font with Arial's
+# metrics, and the sound server's client library.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2, libpulse0")
+include(CPack)
