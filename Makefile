@@ -34,5 +34,10 @@ bench: deps
 	$(MAKE) build PRESET=release
 	build/release/bench/teploty_bench
 
+# Start-up time and peak memory against a minimal Qt program, under Xvfb.
+bench-startup: deps
+	$(MAKE) build PRESET=release
+	tests/with-desktop bench/startup/startup_bench.py build/release
+
 clean:
 	rm -rf build
