@@ -2,8 +2,57 @@
 
 #include "pictures.h"
 
+#include <QAccessibleWidget>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
+
+namespace {
+
+// The role is asked for when a screen reader looks, so it follows the click
+// handlers that the window connects after building its controls.
+class ImageAccessible : public QAccessibleWidget
+{
+public:
+    explicit ImageAccessible(TImage *image) : QAccessibleWidget(image) {}
+
+    QAccessible::Role role() const override
+    {
+        return image()->hasClickHandler() ? QAccessible::Button : QAccessible::Graphic;
+    }
+
+    QStringList actionNames() const override
+    {
+        return image()->hasClickHandler() ? QStringList{pressAction()} : QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString &actionName) override
+    {
+        if (actionName == pressAction() && image()->hasClickHandler())
+            image()->click();
+        else
+            QAccessibleWidget::doAction(actionName);
+    }
+
+private:
+    TImage *image() const { return static_cast<TImage *>(widget()); }
+};
+
+QAccessibleInterface *imageAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1StringView(TImage::staticMetaObject.className()))
+        return new ImageAccessible(static_cast<TImage *>(object));
+    return nullptr;
+}
+
+void installImageAccessible()
+{
+    QAccessible::installFactory(imageAccessible);
+}
+
+} // namespace
+
+Q_CONSTRUCTOR_FUNCTION(installImageAccessible)
 
 TImage::TImage(QWidget *parent) : QWidget(parent)
 {
@@ -25,6 +74,16 @@ void TImage::setPictureSource(const QString &source)
     m_source = source;
 }
 
+bool TImage::hasClickHandler() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&TImage::clicked));
+}
+
+void TImage::click()
+{
+    emit clicked();
+}
+
 void TImage::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -39,10 +98,10 @@ void TImage::mousePressEvent(QMouseEvent *event)
 
 void TImage::mouseReleaseEvent(QMouseEvent *event)
 {
-    const bool click =
+    const bool isClick =
         m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     m_pressed = false;
     event->accept();
-    if (click)
-        emit clicked();
+    if (isClick)
+        click();
 }

@@ -6,6 +6,8 @@
 // A picture control. It draws its picture at natural size from its top left
 // corner and always takes the picture's size, the top left corner staying in
 // place. A press and release of the left mouse button over it is a click.
+// Screen readers see it as a picture, or as a push button that they can press
+// while something listens to its clicks.
 class TImage : public QWidget
 {
     Q_OBJECT
@@ -24,6 +26,13 @@ public:
     void setPictureSource(const QString &source);
 
     QSize sizeHint() const override { return m_picture.size(); }
+
+    // Whether anything listens to clicked().
+    bool hasClickHandler() const;
+
+public slots:
+    // Clicks the control, as the mouse does.
+    void click();
 
 signals:
     void clicked();

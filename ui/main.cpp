@@ -2,6 +2,7 @@
 
 #include "application.h"
 #include "caption_left_style.h"
+#include "commentary.h"
 #include "conversion.h"
 #include "keystroke_filter.h"
 
@@ -62,7 +63,8 @@ std::optional<char32_t> typedCharacter(const QKeyEvent &event)
     return char32_t(text.front());
 }
 
-TForm1::TForm1(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+TForm1::TForm1(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_commentary(new Commentary(this))
 {
     // Every caption and the field use Arial 27 pixels high; a Designer
     // description can only give sizes in points.
@@ -98,6 +100,12 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     });
     connect(ui.txtT, &QLineEdit::textChanged, this, &TForm1::txtTChange);
     connect(ui.Image2, &TImage::clicked, this, &TForm1::Image2Click);
+    connect(ui.Image21, &TImage::clicked, this, &TForm1::Image3Click);
+    connect(ui.Image22, &TImage::clicked, this, &TForm1::Image4Click);
+    ui.Image21->setOnMouseEnter([this](QObject *sender) { Image21MouseEnter(sender); });
+    ui.Image21->setOnMouseLeave([this](QObject *sender) { Image21MouseLeave(sender); });
+    ui.Image22->setOnMouseLeave([this](QObject *sender) { Image22MouseLeave(sender); });
+    ui.Image22->setOnMouseEnter([this](QObject *sender) { Image22MouseEnter(sender); });
 
     move(centredPosition(QGuiApplication::primaryScreen()->geometry(), size()));
     FormCreate();
@@ -153,6 +161,38 @@ void TForm1::txtTKeyPress(char32_t key)
 void TForm1::txtTChange()
 {
     reportOutcome(teploty::convert(m_controls));
+}
+
+void TForm1::Image4Click()
+{
+    m_commentary->stop();
+}
+
+void TForm1::Image3Click()
+{
+    m_commentary->play();
+}
+
+// The red pictures are a row shorter than the black ones; each button takes
+// its picture's size, so it is a pixel shorter while red.
+void TForm1::Image21MouseEnter(QObject *)
+{
+    ui.Image21->setPicture(ui.KomCer->picture());
+}
+
+void TForm1::Image21MouseLeave(QObject *)
+{
+    ui.Image21->setPicture(ui.Kom->picture());
+}
+
+void TForm1::Image22MouseLeave(QObject *)
+{
+    ui.Image22->setPicture(ui.KomNop->picture());
+}
+
+void TForm1::Image22MouseEnter(QObject *)
+{
+    ui.Image22->setPicture(ui.KomCerNop->picture());
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)

@@ -6,11 +6,14 @@
 #include <QWidget>
 #include <optional>
 
+class Commentary;
 class QKeyEvent;
 
 // The converter window: a fixed, borderless window in which the user picks
 // the known scale, types a temperature and reads it in the two other scales.
 // Its handlers pass the work on to the conversion and the keystroke filter.
+// Two picture buttons play and stop the spoken commentary and turn red while
+// the pointer is over them.
 class TForm1 : public QWidget
 {
     Q_OBJECT
@@ -32,11 +35,18 @@ private:
     [[noreturn]] void FormCloseQuery();
     void txtTKeyPress(char32_t key);
     void txtTChange();
+    void Image4Click();
+    void Image3Click();
+    void Image21MouseEnter(QObject *sender);
+    void Image21MouseLeave(QObject *sender);
+    void Image22MouseLeave(QObject *sender);
+    void Image22MouseEnter(QObject *sender);
 
     void makeCheckedButtonTheTabStop();
 
     Ui::TForm1 ui;
     ConverterControls m_controls{ui};
+    Commentary *const m_commentary;
 };
 
 // The converter window, created at start-up and alive until the program ends.

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""What a screen reader finds through AT-SPI: every control named, and the
-result lines readable after typing into the field with real X key events.
+"""What a screen reader finds through AT-SPI: every control named, with its
+role; the result lines readable after typing into the field with real X key
+events; and the close box pressed as a button ends the program.
 
     atspi_test.py PROGRAM
 
@@ -10,18 +11,8 @@ manager (tests/with-desktop); starts the accessibility bus itself.
 import os
 import subprocess
 import sys
-import time
 
-
-def wait_for(find, what, seconds=15):
-    deadline = time.monotonic() + seconds
-    while True:
-        found = find()
-        if found:
-            return found
-        if time.monotonic() > deadline:
-            sys.exit(f"timed out waiting for {what}")
-        time.sleep(0.1)
+from desktop import wait_for_converter, wait_until, xdotool
 
 
 def descendants(node):
@@ -37,33 +28,46 @@ def main():
     process = None
     try:
         import pyatspi
+        from gi.repository import GLib
         desktop = pyatspi.Registry.getDesktop(0)
         environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", LC_NUMERIC="cs_CZ.UTF-8")
         process = subprocess.Popen([program], env=environment)
-        application = wait_for(lambda: next((a for a in desktop if a is not None and a.name ==
-                                             os.path.basename(program)), None),
-                               "the program on the accessibility bus")
-        converter = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Form1$"],
-                                   check=True, capture_output=True, text=True, timeout=20).stdout.split()[0]
-        wait_for(lambda: subprocess.run(["xdotool", "getactivewindow"], capture_output=True,
-                                        text=True).stdout.strip() == converter,
-                 "the converter window to become active")
+        application = wait_until(lambda: next((a for a in desktop if a is not None and a.name ==
+                                               os.path.basename(program)), None),
+                                 "the program on the accessibility bus", seconds=15)
+        wait_for_converter()
 
         def shown():
             return {(node.getRoleName(), node.name) for node in descendants(application)
                     if node.getState().contains(pyatspi.STATE_SHOWING)}
 
-        missing = {("filler", "Převodník teplot"), ("filler", "Zavřít"), ("filler", "Přehrát komentář"),
-                   ("filler", "Zastavit komentář"), ("label", "Varianta:"),
-                   ("radio button", "Známe T (K)"), ("text", "Známá teplota")} - shown()
+        missing = {("image", "Převodník teplot"), ("push button", "Zavřít"),
+                   ("push button", "Přehrát komentář"), ("push button", "Zastavit komentář"),
+                   ("label", "Varianta:"), ("radio button", "Známe T (K)"),
+                   ("text", "Známá teplota")} - shown()
         if missing:
             sys.exit(f"not found through AT-SPI: {sorted(missing)}")
 
-        subprocess.run(["xdotool", "key", "Tab", "3"], check=True, timeout=20)
+        xdotool("key", "Tab", "3")
         results = {("label", "t = -270,15 °C"), ("label", "t = -454,27 °F")}
-        wait_for(lambda: results <= shown(), f"the result lines {sorted(results)}; shown: {sorted(shown())}")
+        wait_until(lambda: results <= shown(), f"the result lines {sorted(results)}; shown: {sorted(shown())}",
+                   seconds=15)
+
+        close_box = next(node for node in descendants(application) if node.name == "Zavřít")
+        action = close_box.queryAction()
+        names = [action.getName(i) for i in range(action.nActions)]
+        if names != ["Press"]:
+            sys.exit(f"the close box offers {names}, not Press alone")
+        try:
+            action.doAction(0)
+        except GLib.Error as error:
+            # The program ends before it answers.
+            print("pressing the close box:", error.message)
+        status = process.wait(timeout=10)
+        if status != 0:
+            sys.exit(f"pressing the close box ended the program with status {status}")
     finally:
-        if process is not None:
+        if process is not None and process.poll() is None:
             process.kill()
             process.wait()
         bus.terminate()

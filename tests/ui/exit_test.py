@@ -8,29 +8,8 @@ Needs an X desktop with a window manager (tests/with-desktop).
 import ctypes
 import subprocess
 import sys
-import time
 
-
-def xdotool(*args):
-    return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True,
-                          timeout=20).stdout.split()
-
-
-def wait_until(condition, what, seconds=10):
-    deadline = time.monotonic() + seconds
-    while not condition():
-        if time.monotonic() > deadline:
-            sys.exit(f"timed out waiting for {what}")
-        time.sleep(0.05)
-
-
-def find_window(title):
-    return int(xdotool("search", "--sync", "--onlyvisible", "--name", f"^{title}$")[0])
-
-
-def active_window():
-    result = subprocess.run(["xdotool", "getactivewindow"], capture_output=True, text=True)
-    return int(result.stdout) if result.returncode == 0 else None
+from desktop import find_window, wait_for_converter, xdotool
 
 
 class ClientMessage(ctypes.Structure):
@@ -73,9 +52,8 @@ def main():
     program, way = sys.argv[1], sys.argv[2]
     process = subprocess.Popen([program])
     try:
-        converter = find_window("Form1")
+        converter = wait_for_converter()
         backdrop = find_window("Form2")
-        wait_until(lambda: active_window() == converter, "the converter window to become active")
         if way == "alt-f4":
             xdotool("key", "alt+F4")
         elif way == "close-box":
