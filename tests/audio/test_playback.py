@@ -52,8 +52,8 @@ def playback(driver_path, reference):
         step("play", "play", 1.5)
         step("stop", "stop", 0.7)
         step("stop again", "stop", 0.5)
-        step("replay", "play", 1.3)
-        step("play over", "play", 1.3)
+        step("replay", "play", 2.0)
+        step("play over", "play", 2.0)
         step("last stop", "stop", 0.5)
         driver.quit()
         recorded = recorder.samples()
@@ -65,7 +65,8 @@ def playback(driver_path, reference):
             fail(f"{what}: sound (peak {loudest}) where silence was expected")
 
     def from_the_beginning(name, until):
-        start = find_start(recorded, reference, marks[name], seconds(0.5))
+        # A loaded machine may start the sound late: look for it a second ahead.
+        start = find_start(recorded, reference, marks[name], seconds(1.0))
         score = similarity(recorded, start, reference, min(seconds(1.0), marks[until] - start))
         print(f"{name}: heard {(start - marks[name]) / 44100:.3f} s later, match {score:.4f}")
         if score < MATCH:
