@@ -1,5 +1,6 @@
 // The converter window and the backdrop on a real X server with a window
-// manager: start state, keyboard, scales, layout, placement and close box.
+// manager: start state, keyboard, scales, layout, placement, close box and
+// the commentary buttons' hover pictures.
 #include "Obrazky.h"
 #include "bitfield_bmp.h"
 #include "main.h"
@@ -9,6 +10,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QMessageBox>
+#include <QPainter>
 #include <QProcess>
 #include <QScreen>
 #include <QTimer>
@@ -75,6 +77,26 @@ QString differingPixels(const QImage &actual, const QImage &expected)
                                    .arg(QColor(actual.pixel(x, y)).name(),
                                         QColor(expected.pixel(x, y)).name());
     return differences.join(QStringLiteral("; "));
+}
+
+// What the screen shows in `area`, in global coordinates.
+QImage onScreen(const QRect &area)
+{
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// A picture of the resources as it looks in the top left corner of `area` on
+// the window, the window's colour showing in the rest.
+QImage pictureOnWindow(const QString &source, const QSize &area)
+{
+    QImage expected(area, QImage::Format_RGB32);
+    expected.fill(QColor(247, 247, 239));
+    const QImage picture(source);
+    QPainter(&expected).drawImage(0, 0, picture);
+    return expected;
 }
 
 // The message box that the next modal loop shows, as it was, closed with OK.
@@ -148,6 +170,8 @@ private slots:
     void hintsCursorsAndAccessibleNames();
     void hoverControlReportsEnterAndLeave_data();
     void hoverControlReportsEnterAndLeave();
+    void commentaryButtonRedUnderThePointer_data();
+    void commentaryButtonRedUnderThePointer();
 
 private:
     std::unique_ptr<TForm2> m_backdrop;
@@ -469,11 +493,7 @@ void WindowTest::closeBoxOnScreen()
     QCOMPARE(corner, QPoint(112 + 776, 184 + 16));
     const QImage expected = expectedCloseBox();
     QImage shown;
-    QTRY_VERIFY_WITH_TIMEOUT((shown = QGuiApplication::primaryScreen()
-                                          ->grabWindow(0, corner.x(), corner.y(), 10, 10)
-                                          .toImage()
-                                          .convertToFormat(QImage::Format_RGB32)) == expected,
-                             2000);
+    QTRY_VERIFY_WITH_TIMEOUT((shown = onScreen(QRect(corner, QSize(10, 10)))) == expected, 2000);
     QVERIFY2(shown == expected, qPrintable(differingPixels(shown, expected)));
 }
 
@@ -564,6 +584,57 @@ void WindowTest::hoverControlReportsEnterAndLeave()
     image->setOnMouseLeave({});
     QCOMPARE(seen, calls);
     QCOMPARE(senders, QList<QObject *>(calls.size(), image));
+}
+
+void WindowTest::commentaryButtonRedUnderThePointer_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("black");
+    QTest::addColumn<QString>("red");
+    QTest::addColumn<QSize>("blackSize");
+    QTest::addColumn<QSize>("redSize");
+    QTest::newRow("play") << "Image21"
+                          << ":/Kom.jpg"
+                          << ":/KomCer.jpg" << QSize(94, 27) << QSize(94, 26);
+    QTest::newRow("stop") << "Image22"
+                          << ":/KomNop.jpg"
+                          << ":/KomCerNop.jpg" << QSize(25, 27) << QSize(25, 26);
+}
+
+void WindowTest::commentaryButtonRedUnderThePointer()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, black);
+    QFETCH(QString, red);
+    QFETCH(QSize, blackSize);
+    QFETCH(QSize, redSize);
+    TImage2 *const image = control<TImage2>(button.toLatin1());
+    const QPoint corner = image->pos();
+    // The black button's area: a red button leaves its bottom row to the window.
+    const QRect area(image->mapToGlobal(QPoint(0, 0)), blackSize);
+    const QImage blackShown = pictureOnWindow(black, blackSize);
+    const QImage redShown = pictureOnWindow(red, blackSize);
+    const QPoint away = corner - QPoint(20, 20);
+
+    // Real pointer moves: the X server reports the crossings.
+    QTest::mouseMove(Form1, away);
+    QCOMPARE(image->size(), blackSize);
+    QTRY_VERIFY2_WITH_TIMEOUT(onScreen(area) == blackShown, "the black picture is not shown", 2000);
+
+    QTest::mouseMove(Form1, corner + QPoint(10, 10));
+    QTRY_COMPARE(image->size(), redSize);
+    QCOMPARE(image->pos(), corner);
+    QTRY_VERIFY2_WITH_TIMEOUT(onScreen(area) == redShown, "the red picture is not shown", 2000);
+
+    QTest::mouseClick(image, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::qWait(100);
+    QCOMPARE(image->size(), redSize);
+    QVERIFY2(onScreen(area) == redShown, "a click took the red picture away");
+
+    QTest::mouseMove(Form1, away);
+    QTRY_COMPARE(image->size(), blackSize);
+    QCOMPARE(image->pos(), corner);
+    QTRY_VERIFY2_WITH_TIMEOUT(onScreen(area) == blackShown, "the black picture is not back", 2000);
 }
 
 QTEST_MAIN(WindowTest)

@@ -1,0 +1,168 @@
+#!/usr/bin/env python3
+"""The commentary buttons of the running program, clicked with the real
+pointer.
+
+    commentary_test.py PROGRAM AUDIO1.wav playback   # a private PulseAudio server
+    commentary_test.py PROGRAM AUDIO1.wav no_server  # no sound server at all
+
+playback records the server's null sink and finds in it the commentary from
+its beginning after each click on play, and silence after each click on stop.
+no_server finds that the clicks change nothing on the screen and that the
+program goes on and ends normally. Needs an X desktop with a window manager
+(tests/with-desktop).
+"""
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "audio"))
+from desktop import wait_for_converter, xdotool  # noqa: E402
+from soundcheck import (SILENCE, PulseServer, Recorder, find_start, peak, seconds,  # noqa: E402
+                        similarity, wav_samples)
+
+MATCH = 0.98  # the commentary alone scores 1.0; mixed with itself at most about 0.9
+# Points inside the buttons, in the window: the play button stands at 648, 368
+# and the stop button at 760, 368, both at least 26 pixels high.
+PLAY = (648 + 47, 368 + 13)
+STOP = (760 + 12, 368 + 13)
+
+
+def fail(message):
+    sys.exit("FAIL: " + message)
+
+
+def window_corner():
+    """Where the converter window stands: centred on the screen."""
+    width, height = map(int, xdotool("getdisplaygeometry"))
+    return (width - 800) // 2, (height - 400) // 2
+
+
+def click(point):
+    left, top = window_corner()
+    xdotool("mousemove", str(left + point[0]), str(top + point[1]), "click", "1")
+
+
+def move_pointer_away():
+    xdotool("mousemove", "5", "5")
+
+
+def close_with_alt_f4(program, when):
+    xdotool("key", "alt+F4")
+    try:
+        status = program.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        fail(f"Alt+F4 {when} did not end the program")
+    if status != 0:
+        fail(f"Alt+F4 {when} ended the program with status {status}")
+
+
+def sound_clients(server, pid):
+    listing = subprocess.run(["pactl", "list", "clients"], env=server.client_env(), check=True,
+                             capture_output=True, text=True).stdout
+    return listing.count(f'application.process.id = "{pid}"')
+
+
+def playback(program_path, reference):
+    with PulseServer() as server, Recorder(server) as recorder:
+        program = subprocess.Popen([program_path], env=server.client_env(os.environ))
+        try:
+            wait_for_converter()
+            # The sound output is opened on the first click on play, not at start.
+            if sound_clients(server, program.pid):
+                fail("the program connected to the sound server at start-up")
+            marks = {}
+
+            def step(name, button, pause):
+                marks[name] = recorder.mark()
+                click(button)
+                time.sleep(pause)
+
+            step("idle stop", STOP, 0.5)
+            step("play", PLAY, 2.0)
+            if not sound_clients(server, program.pid):
+                fail("the program is not a client of the sound server while it plays")
+            step("stop", STOP, 0.7)
+            step("stop again", STOP, 0.5)
+            step("replay", PLAY, 1.5)
+            step("play over", PLAY, 1.5)
+            step("last stop", STOP, 0.7)
+            step("play before closing", PLAY, 0.5)
+            close_with_alt_f4(program, "while the commentary plays")
+        finally:
+            if program.poll() is None:
+                program.kill()
+                program.wait()
+        recorded = recorder.samples()
+
+    def silent(begin, end, what):
+        loudest = peak(recorded, begin, end)
+        print(f"{what}: peak {loudest}")
+        if loudest >= SILENCE:
+            fail(f"{what}: sound (peak {loudest}) where silence was expected")
+
+    def from_the_beginning(name, until):
+        start = find_start(recorded, reference, marks[name], seconds(1.5))
+        score = similarity(recorded, start, reference, min(seconds(1.0), marks[until] - start))
+        print(f"{name}: heard {(start - marks[name]) / 44100:.3f} s after the click, match {score:.4f}")
+        if score < MATCH:
+            fail(f"{name}: not the commentary alone from its beginning (match {score:.4f})")
+
+    silent(0, marks["play"], "stop with nothing played yet")
+    from_the_beginning("play", "stop")
+    silent(marks["stop"] + seconds(0.3), marks["replay"], "stop, then stop with nothing playing")
+    from_the_beginning("replay", "play over")
+    from_the_beginning("play over", "last stop")
+    silent(marks["last stop"] + seconds(0.3), marks["play before closing"], "stop while playing over")
+
+
+def screen():
+    return subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"], check=True,
+                          capture_output=True, timeout=20).stdout
+
+
+def no_server(program_path):
+    with tempfile.TemporaryDirectory() as nowhere:
+        env = dict(os.environ, PULSE_SERVER="unix:" + os.path.join(nowhere, "native"))
+        program = subprocess.Popen([program_path], env=env, stderr=subprocess.PIPE, text=True)
+        try:
+            wait_for_converter()
+            move_pointer_away()
+            time.sleep(0.3)
+            before = screen()
+            for button in (PLAY, STOP, PLAY, PLAY, STOP, STOP):
+                click(button)
+                time.sleep(0.2)
+            move_pointer_away()
+            time.sleep(0.5)
+            after = screen()
+            if program.poll() is not None:
+                fail(f"the program ended with status {program.returncode} after the clicks")
+            if after != before:
+                width = int(xdotool("getdisplaygeometry")[0])
+                changed = [i // 3 for i in range(0, len(before), 3) if before[i:i + 3] != after[i:i + 3]]
+                xs = [i % width for i in changed]
+                ys = [i // width for i in changed]
+                fail(f"{len(changed)} pixels changed, within ({min(xs)}, {min(ys)}) to ({max(xs)}, {max(ys)})")
+            close_with_alt_f4(program, "after the clicks")
+        finally:
+            if program.poll() is None:
+                program.kill()
+            errors = program.communicate()[1]
+    print("the program's messages:", errors or "(none)")
+
+
+def main():
+    program, audio, mode = sys.argv[1:]
+    if mode == "playback":
+        playback(program, wav_samples(audio))
+    elif mode == "no_server":
+        no_server(program)
+    else:
+        sys.exit(f"unknown mode: {mode}")
+    print("PASS")
+
+
+if __name__ == "__main__":
+    main()
