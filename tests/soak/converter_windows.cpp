@@ -1,0 +1,88 @@
+#include "converter_windows.h"
+
+#include "main.h"
+#include "pozadi.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+template <typename T> T *control(const char *name)
+{
+    T *const found = Form1->findChild<T *>(QLatin1StringView(name));
+    if (!found)
+        qFatal("The converter window has no control %s", name);
+    return found;
+}
+
+} // namespace
+
+ConverterWindows::ConverterWindows() : m_errorBoxWatch(new QTimer(this))
+{
+    // As the program starts: the backdrop first, then the converter window.
+    m_backdrop = std::make_unique<TForm2>();
+    Form2 = m_backdrop.get();
+    m_converter = std::make_unique<TForm1>();
+    Form1 = m_converter.get();
+
+    // An error box runs its own event loop; the watch runs inside it.
+    connect(m_errorBoxWatch, &QTimer::timeout, this, &ConverterWindows::closeErrorBox);
+    m_errorBoxWatch->start(10);
+}
+
+ConverterWindows::~ConverterWindows()
+{
+    m_converter.reset();
+    Form1 = nullptr;
+    m_backdrop.reset();
+    Form2 = nullptr;
+}
+
+bool ConverterWindows::open()
+{
+    Form2->showMaximized();
+    return QTest::qWaitFor([] { return Form1->isVisible(); }) && QTest::qWaitForWindowActive(Form1);
+}
+
+QLineEdit *ConverterWindows::field() const
+{
+    return control<QLineEdit>("txtT");
+}
+
+QLabel *ConverterWindows::lowerLine() const
+{
+    return control<QLabel>("lblT1");
+}
+
+QLabel *ConverterWindows::upperLine() const
+{
+    return control<QLabel>("lblT2");
+}
+
+QRadioButton *ConverterWindows::button(teploty::ScaleButton which) const
+{
+    switch (which) {
+    case teploty::ScaleButton::chkTK:
+        return control<QRadioButton>("chkTK");
+    case teploty::ScaleButton::chkTC:
+        return control<QRadioButton>("chkTC");
+    case teploty::ScaleButton::chkTF:
+        return control<QRadioButton>("chkTF");
+    }
+    return nullptr;
+}
+
+void ConverterWindows::closeErrorBox()
+{
+    auto *const box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible())
+        return;
+    errorBoxes << box->text();
+    box->button(QMessageBox::Ok)->click();
+}

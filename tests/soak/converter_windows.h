@@ -1,0 +1,43 @@
+#pragma once
+
+#include "view.h"
+
+#include <QObject>
+#include <QStringList>
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QTimer;
+class TForm1;
+class TForm2;
+
+// The program's two windows, opened as at start-up, for tests that drive the
+// converter window with real input on a real X server. Error boxes that the
+// window shows are closed with OK and remembered, so a test sees them
+// instead of waiting on them.
+class ConverterWindows : public QObject
+{
+public:
+    ConverterWindows();
+    ~ConverterWindows() override;
+
+    // Shows the backdrop and waits until the converter window is active.
+    bool open();
+
+    QLineEdit *field() const;
+    QLabel *lowerLine() const;
+    QLabel *upperLine() const;
+    QRadioButton *button(teploty::ScaleButton which) const;
+
+    // The texts of the error boxes shown so far.
+    QStringList errorBoxes;
+
+private:
+    void closeErrorBox();
+
+    std::unique_ptr<TForm2> m_backdrop;
+    std::unique_ptr<TForm1> m_converter;
+    QTimer *m_errorBoxWatch;
+};

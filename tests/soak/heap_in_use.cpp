@@ -1,0 +1,19 @@
+#include "heap_in_use.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/allocator_interface.h>
+
+std::size_t heapInUse()
+{
+    return __sanitizer_get_current_allocated_bytes();
+}
+#else
+#include <malloc.h>
+
+std::size_t heapInUse()
+{
+    // Large blocks come straight from mmap and are counted apart.
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+#endif

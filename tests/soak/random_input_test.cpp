@@ -1,0 +1,297 @@
+// Ten thousand random keystrokes and clicks, from a fixed seed, delivered to
+// the real window as the X server would deliver them. After every step the
+// result lines must agree with the field, and the heap must not grow with
+// the number of steps.
+#include "application.h"
+#include "converter_windows.h"
+#include "heap_in_use.h"
+#include "result_lines_mirror.h"
+
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QtTest>
+#include <deque>
+#include <optional>
+#include <random>
+
+namespace {
+
+// Steps and seed can be changed for a longer run or under valgrind.
+int environmentNumber(const char *name, int otherwise)
+{
+    bool ok = false;
+    const int value = qEnvironmentVariableIntValue(name, &ok);
+    return ok ? value : otherwise;
+}
+
+struct Keystroke
+{
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    // The character that the key types, as the keystroke filter must see
+    // it; none for keys that move the caret, delete, paste or move the focus.
+    std::optional<char32_t> typed;
+};
+
+// Texts that another program might have left on the clipboard.
+const char *const kClipboardTexts[] = {"12",  "-7",  ",5", ".", "-",    "+",      "e3", "E-2", "1e400",
+                                       "INF", "NAN", "x",  " ", "0x1F", "273,15", "°",  "č",   ""};
+
+class RandomInput
+{
+public:
+    explicit RandomInput(unsigned seed) : m_random(seed) {}
+
+    int below(int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(m_random); }
+    bool coin() { return below(2) == 1; }
+
+    Keystroke keystroke()
+    {
+        constexpr Qt::KeyboardModifiers none = Qt::NoModifier;
+        const Qt::KeyboardModifiers shift = coin() ? Qt::ShiftModifier : Qt::NoModifier;
+        switch (below(20)) {
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 5: {
+            const int digit = below(10);
+            return {Qt::Key(Qt::Key_0 + digit), none, char32_t(U'0' + digit)};
+        }
+        case 6:
+            return {Qt::Key_Period, none, U'.'};
+        case 7:
+            return {Qt::Key_Comma, none, U','};
+        case 8:
+            return {Qt::Key_Minus, none, U'-'};
+        case 9:
+            return {Qt::Key_Backspace, none, U'\b'};
+        case 10:
+            return {Qt::Key_Delete, none, std::nullopt};
+        case 11: {
+            const Qt::Key moves[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End};
+            return {moves[below(4)], shift, std::nullopt};
+        }
+        case 12: {
+            const Qt::Key moves[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down};
+            return {moves[below(4)], shift, std::nullopt};
+        }
+        case 13: {
+            const int letter = below(26);
+            return {Qt::Key(Qt::Key_A + letter), none, char32_t(U'a' + letter)};
+        }
+        case 14: {
+            const Qt::Key keys[] = {Qt::Key_C, Qt::Key_V, Qt::Key_X, Qt::Key_Z, Qt::Key_A};
+            const Qt::Key key = keys[below(5)];
+            return {key, Qt::ControlModifier, char32_t(key - Qt::Key_A + 1)};
+        }
+        case 15: {
+            const Keystroke keys[] = {
+                {Qt::Key_Return, none, U'\r'}, {Qt::Key_Escape, none, U'\x1B'}, {Qt::Key_Space, none, U' '}};
+            return keys[below(3)];
+        }
+        case 16:
+            // Paste, copy and cut by the keys that type no character.
+            switch (below(3)) {
+            case 0:
+                return {Qt::Key_Insert, Qt::ShiftModifier, std::nullopt};
+            case 1:
+                return {Qt::Key_Insert, Qt::ControlModifier, std::nullopt};
+            default:
+                return {Qt::Key_Delete, Qt::ShiftModifier, std::nullopt};
+            }
+        case 17:
+            return {Qt::Key_Tab, shift, std::nullopt};
+        default: {
+            const int digit = below(10);
+            return {Qt::Key(Qt::Key_0 + digit), none, char32_t(U'0' + digit)};
+        }
+        }
+    }
+
+private:
+    std::mt19937 m_random;
+};
+
+} // namespace
+
+class RandomInputTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void keystrokesAndClicks();
+
+private:
+    // One random step; empty, or what went wrong.
+    QString step();
+    QString typeKey(const Keystroke &keystroke);
+    QString clickIntoField();
+    QString clickScale();
+
+    std::unique_ptr<ConverterWindows> m_windows;
+    std::unique_ptr<ResultLinesMirror> m_mirror;
+    std::unique_ptr<RandomInput> m_random;
+    std::deque<QString> m_recent;
+};
+
+void RandomInputTest::init()
+{
+    m_windows = std::make_unique<ConverterWindows>();
+    QVERIFY(m_windows->open());
+    m_mirror = std::make_unique<ResultLinesMirror>(*m_windows);
+    QGuiApplication::clipboard()->clear();
+}
+
+void RandomInputTest::cleanup()
+{
+    m_mirror.reset();
+    m_windows.reset();
+}
+
+QString RandomInputTest::typeKey(const Keystroke &keystroke)
+{
+    QWidget *const target = QApplication::focusWidget();
+    if (!target)
+        return QStringLiteral("no control has the focus");
+    m_recent.back() += QStringLiteral(" to %1").arg(target->objectName());
+
+    // Only a character typed into the field goes through the filter.
+    std::optional<FieldState> expected;
+    if (target == m_windows->field() && keystroke.typed)
+        expected = m_mirror->expectTyped(*keystroke.typed);
+    const FieldState before = fieldState(*m_windows->field());
+    QTest::keyClick(target, keystroke.key, keystroke.modifiers);
+    const FieldState after = fieldState(*m_windows->field());
+    if (expected && after != *expected)
+        return QStringLiteral("the field went from %1 to %2, not %3")
+            .arg(describe(before), describe(after), describe(*expected));
+    if (target != m_windows->field() && after.text != before.text)
+        return QStringLiteral("a key to %1 changed the field").arg(target->objectName());
+    return {};
+}
+
+QString RandomInputTest::clickIntoField()
+{
+    QLineEdit *const field = m_windows->field();
+    const QPoint at(2 + m_random->below(field->width() - 4), field->height() / 2);
+    switch (m_random->below(6)) {
+    case 0:
+        m_recent.back() = QStringLiteral("double-click into the field at %1").arg(at.x());
+        QTest::mouseDClick(field, Qt::LeftButton, {}, at);
+        break;
+    case 1:
+        // Pastes the text last selected, as X does.
+        m_recent.back() = QStringLiteral("middle click into the field at %1").arg(at.x());
+        QTest::mouseClick(field, Qt::MiddleButton, {}, at);
+        break;
+    case 2: {
+        const QPoint to(2 + m_random->below(field->width() - 4), at.y());
+        m_recent.back() = QStringLiteral("drag in the field from %1 to %2").arg(at.x()).arg(to.x());
+        QTest::mousePress(field, Qt::LeftButton, {}, at);
+        QTest::mouseMove(field, to);
+        QTest::mouseRelease(field, Qt::LeftButton, {}, to);
+        break;
+    }
+    default:
+        m_recent.back() = QStringLiteral("click into the field at %1").arg(at.x());
+        QTest::mouseClick(field, Qt::LeftButton, {}, at);
+        break;
+    }
+    return {};
+}
+
+QString RandomInputTest::clickScale()
+{
+    const teploty::ScaleButton scales[] = {teploty::ScaleButton::chkTK, teploty::ScaleButton::chkTC,
+                                           teploty::ScaleButton::chkTF};
+    QRadioButton *const button = m_windows->button(scales[m_random->below(3)]);
+    m_recent.back() = QStringLiteral("click on %1").arg(button->objectName());
+    QTest::mouseClick(button, Qt::LeftButton);
+    if (!button->isChecked())
+        return QStringLiteral("the click left %1 unchecked").arg(button->objectName());
+    return {};
+}
+
+QString RandomInputTest::step()
+{
+    m_recent.emplace_back();
+    if (m_recent.size() > 40)
+        m_recent.pop_front();
+    const int kind = m_random->below(100);
+    if (kind < 8)
+        return clickIntoField();
+    if (kind < 11)
+        return clickScale();
+    if (kind < 12) {
+        const char *const text = kClipboardTexts[m_random->below(int(std::size(kClipboardTexts)))];
+        m_recent.back() = QStringLiteral("clipboard set to \"%1\"").arg(QString::fromUtf8(text));
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(text));
+        return {};
+    }
+    const Keystroke keystroke = m_random->keystroke();
+    m_recent.back() = QKeySequence(keystroke.key | keystroke.modifiers).toString();
+    return typeKey(keystroke);
+}
+
+void RandomInputTest::keystrokesAndClicks()
+{
+    const int steps = environmentNumber("SOAK_STEPS", 10'000);
+    const unsigned seed = unsigned(environmentNumber("SOAK_SEED", 20'240'517));
+    m_random = std::make_unique<RandomInput>(seed);
+    // The heap is compared once the caches of fonts and text layouts have
+    // filled, after a fifth of the steps, and at the end.
+    const int warm = steps / 5;
+    std::size_t heapWarm = 0;
+
+    for (int i = 1; i <= steps; ++i) {
+        QString failure = step();
+        QCoreApplication::processEvents();
+        if (failure.isEmpty())
+            failure = m_mirror->mismatch();
+        if (failure.isEmpty() && m_windows->errorBoxes.size() != m_mirror->invalidOperations())
+            failure = QStringLiteral("%1 error boxes for %2 values that are not a number")
+                          .arg(m_windows->errorBoxes.size())
+                          .arg(m_mirror->invalidOperations());
+        if (!failure.isEmpty()) {
+            QStringList recent(m_recent.begin(), m_recent.end());
+            QFAIL(qPrintable(QStringLiteral("seed %1, step %2: %3\nthe last steps:\n  %4")
+                                 .arg(seed)
+                                 .arg(i)
+                                 .arg(failure, recent.join(QStringLiteral("\n  ")))));
+        }
+        if (i == warm) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            heapWarm = heapInUse();
+        }
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const std::size_t heapEnd = heapInUse();
+    qInfo("heap in use after %d steps: %zu bytes; after %d steps: %zu bytes; %d error boxes", warm, heapWarm,
+          steps, heapEnd, int(m_windows->errorBoxes.size()));
+    // Caches go on filling a little (a few kilobytes); more than this over
+    // 8,000 steps is over 8 bytes a step, which only a leak explains.
+    const std::size_t tolerance = 64 * 1024;
+    QVERIFY2(heapEnd <= heapWarm + tolerance,
+             qPrintable(QStringLiteral("the heap grew by %1 bytes over %2 steps")
+                            .arg(qlonglong(heapEnd) - qlonglong(heapWarm))
+                            .arg(steps - warm)));
+}
+
+int main(int argc, char *argv[])
+{
+    // The program's own application object, which shows an exception that
+    // escapes a handler in the error box.
+    Application application(argc, argv);
+    RandomInputTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "random_input_test.moc"

@@ -1,0 +1,123 @@
+#include "result_lines_mirror.h"
+
+#include "converter_windows.h"
+#include "fake_field.h"
+#include "keystroke_filter.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+using teploty::Label;
+using teploty::ScaleButton;
+
+namespace {
+
+constexpr ScaleButton kScales[] = {ScaleButton::chkTK, ScaleButton::chkTC, ScaleButton::chkTF};
+
+// The field as the filter sees it. Its change event does nothing here: the
+// real field's change reaches the mirror through the window's own signal.
+class QuietField : public teploty::testing::FakeField
+{
+public:
+    using FakeField::FakeField;
+
+protected:
+    void changed() override {}
+};
+
+QString quoted(const std::u32string &text)
+{
+    return QLatin1Char('"') + QString::fromStdU32String(text) + QLatin1Char('"');
+}
+
+} // namespace
+
+FieldState fieldState(const QLineEdit &field)
+{
+    if (field.hasSelectedText())
+        return {field.text(), int(field.selectionStart()), int(field.selectedText().size())};
+    return {field.text(), field.cursorPosition(), 0};
+}
+
+QString describe(const FieldState &state)
+{
+    return QStringLiteral("\"%1\" from %2, %3 selected")
+        .arg(state.text)
+        .arg(state.selectionStart)
+        .arg(state.selectionLength);
+}
+
+ResultLinesMirror::ResultLinesMirror(const ConverterWindows &windows)
+    : m_windows(windows), m_view(windows.field()->text().toStdU32String())
+{
+    // The window starts with both lines hidden, holding their design captions.
+    m_view.captions[Label::lblT1] = windows.lowerLine()->text().toStdU32String();
+    m_view.captions[Label::lblT2] = windows.upperLine()->text().toStdU32String();
+    for (const ScaleButton scale : kScales)
+        if (windows.button(scale)->isChecked())
+            m_view.checked = scale;
+
+    connect(windows.field(), &QLineEdit::textChanged, this, [this](const QString &text) {
+        m_view.field = text.toStdU32String();
+        converted(teploty::convert(m_view));
+    });
+    for (const ScaleButton scale : kScales)
+        connect(windows.button(scale), &QRadioButton::toggled, this, [this, scale](bool checked) {
+            if (!checked)
+                return;
+            m_view.checked = scale;
+            converted(teploty::pickScale(m_view, scale));
+        });
+}
+
+void ResultLinesMirror::converted(teploty::ConversionOutcome outcome)
+{
+    m_anyConversion = true;
+    m_invalidOperations += outcome == teploty::ConversionOutcome::InvalidOperation;
+    // The fake view logs every write; the mirror needs only the last state,
+    // and a log that grew with the steps would hide a leak of the window.
+    m_view.log.clear();
+}
+
+FieldState ResultLinesMirror::expectTyped(char32_t character)
+{
+    const FieldState before = fieldState(*m_windows.field());
+    QuietField field(before.text.toStdU32String(), std::size_t(before.selectionStart),
+                     std::size_t(before.selectionLength));
+    field.lower = m_view.captions[Label::lblT1];
+    field.upper = m_view.captions[Label::lblT2];
+    if (teploty::filterKey(field, character) == teploty::KeyDecision::Pass)
+        field.insert(character);
+    m_view.captions[Label::lblT1] = field.lower;
+    m_view.captions[Label::lblT2] = field.upper;
+    return {QString::fromStdU32String(field.text()), int(field.selectionStart()),
+            int(field.selectionLength())};
+}
+
+QString ResultLinesMirror::mismatch() const
+{
+    QStringList differences;
+    const std::u32string text = m_windows.field()->text().toStdU32String();
+    if (text != m_view.field)
+        differences << QStringLiteral("the field holds %1 but the last conversion read %2")
+                           .arg(quoted(text), quoted(m_view.field));
+
+    const std::pair<Label, const QLabel *> lines[] = {{Label::lblT1, m_windows.lowerLine()},
+                                                      {Label::lblT2, m_windows.upperLine()}};
+    for (const auto &[line, label] : lines) {
+        const QString name = QString::fromStdString(teploty::testing::FakeView::name(line));
+        const std::u32string caption = label->text().toStdU32String();
+        if (caption != m_view.captions.at(line))
+            differences << QStringLiteral("%1 reads %2, not %3")
+                               .arg(name, quoted(caption), quoted(m_view.captions.at(line)));
+        if (label->isVisible() != m_view.visible.at(line))
+            differences << QStringLiteral("%1 is %2").arg(name, label->isVisible() ? "shown" : "hidden");
+        // Once anything has run, the lines are hidden exactly while the field
+        // holds a lone minus sign.
+        if (m_anyConversion && label->isVisible() != (text != U"-"))
+            differences << QStringLiteral("%1 is %2 beside the field text %3")
+                               .arg(name, label->isVisible() ? "shown" : "hidden", quoted(text));
+    }
+    return differences.join(QStringLiteral("; "));
+}
