@@ -5,9 +5,11 @@ that maps one empty 800 x 400 window.
     tests/with-desktop bench/startup/startup_bench.py BUILD_DIR [--runs N]
 
 Runs on the X display of the environment (Xvfb and openbox under
-tests/with-desktop). The two programs are launched in turn, the time to the
+tests/with-desktop). The programs are launched in turn, the time to the
 mapping of their 800 x 400 window and their peak resident memory are taken
-by startup_map_timer, and the medians are printed with the ratios.
+by startup_map_timer, and the medians are printed with the ratios to the
+floor. A third row, the floor with one line edit, shows how much of the
+difference is the font system, which an empty window never loads.
 """
 
 import argparse
@@ -17,12 +19,12 @@ import sys
 from pathlib import Path
 
 
-def launch(timer: Path, program: Path) -> tuple[float, float, bool]:
+def launch(timer: Path, command: list[str]) -> tuple[float, float, bool]:
     """Milliseconds to the mapped window, peak RSS in MiB, and whether the
     window was found mapped on creation rather than by its MapNotify."""
-    result = subprocess.run([str(timer), str(program)], capture_output=True, text=True, check=False)
+    result = subprocess.run([str(timer), *command], capture_output=True, text=True, check=False)
     if result.returncode != 0:
-        sys.exit(f"{program.name}: {result.stderr.strip()}")
+        sys.exit(f"{' '.join(command)}: {result.stderr.strip()}")
     milliseconds, kib = result.stdout.split()
     return float(milliseconds), int(kib) / 1024, bool(result.stderr)
 
@@ -35,24 +37,27 @@ def main() -> None:
 
     build = arguments.build_dir
     timer = build / "bench/startup/startup_map_timer"
-    programs = {
-        "program": build / "ui/prevodnik-teplot",
-        "floor": build / "bench/startup/startup_floor",
-    }
-    for path in [timer, *programs.values()]:
+    program = build / "ui/prevodnik-teplot"
+    floor = build / "bench/startup/startup_floor"
+    for path in [timer, program, floor]:
         if not path.is_file():
             sys.exit(f"{path} is missing: build the tree first")
+    programs = {
+        "program": [str(program)],
+        "floor": [str(floor)],
+        "floor+text": [str(floor), "--field"],
+    }
 
     # One launch each to fill the file cache, not counted.
-    for program in programs.values():
-        launch(timer, program)
+    for command in programs.values():
+        launch(timer, command)
     times = {name: [] for name in programs}
     memory = {name: [] for name in programs}
     found_mapped = 0
     # In turn, so that a slow spell of the machine falls on both.
     for _ in range(arguments.runs):
-        for name, program in programs.items():
-            milliseconds, mib, late = launch(timer, program)
+        for name, command in programs.items():
+            milliseconds, mib, late = launch(timer, command)
             times[name].append(milliseconds)
             memory[name].append(mib)
             found_mapped += late
@@ -60,16 +65,15 @@ def main() -> None:
     time_median = {name: statistics.median(values) for name, values in times.items()}
     memory_median = {name: statistics.median(values) for name, values in memory.items()}
     print(f"Start-up to the mapped 800 x 400 window, median of {arguments.runs} runs each")
-    print(f"{'':10}{'time ms':>10}{'peak RSS MiB':>15}")
+    print(f"{'':12}{'time ms':>10}{'peak RSS MiB':>15}{'time/floor':>12}{'RSS/floor':>11}")
     for name in programs:
-        print(f"{name:10}{time_median[name]:10.1f}{memory_median[name]:15.1f}")
-    print(
-        f"{'ratio':10}{time_median['program'] / time_median['floor']:10.2f}"
-        f"{memory_median['program'] / memory_median['floor']:15.2f}"
-    )
+        print(
+            f"{name:12}{time_median[name]:10.1f}{memory_median[name]:15.1f}"
+            f"{time_median[name] / time_median['floor']:12.2f}{memory_median[name] / memory_median['floor']:11.2f}"
+        )
     if found_mapped:
         print(
-            f"({found_mapped} of {2 * arguments.runs} windows were mapped before the timer listened on them; "
+            f"({found_mapped} of {len(programs) * arguments.runs} windows were mapped before the timer listened on them; "
             "those are timed when found, at most one X round trip late)"
         )
 
