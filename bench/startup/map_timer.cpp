@@ -16,6 +16,7 @@
 // client's own MapNotify then reaches it wherever the client has been moved.
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -185,13 +186,10 @@ private:
     bool m_missedMap = false;
 };
 
-std::optional<rusage> reapIfEnded(pid_t child)
+bool hasEnded(pid_t child)
 {
     int status = 0;
-    rusage usage{};
-    if (wait4(child, &status, WNOHANG, &usage) == child)
-        return usage;
-    return std::nullopt;
+    return waitpid(child, &status, WNOHANG) == child;
 }
 
 } // namespace
@@ -214,7 +212,7 @@ int main(int argc, char *argv[])
 
     std::optional<Clock::time_point> mappedAt;
     while (!(mappedAt = watcher.handleEvents())) {
-        if (reapIfEnded(child))
+        if (hasEnded(child))
             fail(std::string(options.command[0]) + " ended before its window was mapped");
         if (Clock::now() - start > options.timeout) {
             kill(child, SIGKILL);
