@@ -83,6 +83,7 @@ void ConverterWindows::closeErrorBox()
     auto *const box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
     if (!box || !box->isVisible())
         return;
-    errorBoxes << box->text();
+    ++errorBoxes;
+    lastErrorBox = box->text();
     box->button(QMessageBox::Ok)->click();
 }

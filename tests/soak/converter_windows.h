@@ -3,7 +3,7 @@
 #include "view.h"
 
 #include <QObject>
-#include <QStringList>
+#include <QString>
 #include <memory>
 
 class QLabel;
@@ -31,8 +31,9 @@ public:
     QLabel *upperLine() const;
     QRadioButton *button(teploty::ScaleButton which) const;
 
-    // The texts of the error boxes shown so far.
-    QStringList errorBoxes;
+    // How many error boxes were shown, and the text of the last.
+    int errorBoxes = 0;
+    QString lastErrorBox;
 
 private:
     void closeErrorBox();

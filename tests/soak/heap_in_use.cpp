@@ -1,7 +1,8 @@
 #include "heap_in_use.h"
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// GCC ships no header for the allocator's statistics; the run time has them.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 
 std::size_t heapInUse()
 {

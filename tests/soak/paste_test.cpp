@@ -106,7 +106,7 @@ void PasteTest::verifyResultLines()
 {
     const QString mismatch = m_mirror->mismatch();
     QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
-    QCOMPARE(m_windows->errorBoxes.size(), m_mirror->invalidOperations());
+    QCOMPARE(m_windows->errorBoxes, m_mirror->invalidOperations());
 
     // The window still turns its event loop and paints the field.
     bool turned = false;
@@ -248,6 +248,7 @@ void PasteTest::allTogether_data()
     QTest::newRow("beyond Latin-1") << beyond;
     QTest::newRow("a number between lone surrogates")
         << QString(QChar(0xDBFF)) + QStringLiteral("300") + QChar(0xDFFF);
+    QTest::newRow("not a number, then every byte") << QStringLiteral("+NAN") + ascending;
     QTest::newRow("everything") << QStringLiteral("+INF") + ascending + beyond + descending;
     QTest::newRow("minus infinity, then everything") << QStringLiteral("-INF") + beyond + ascending;
 }

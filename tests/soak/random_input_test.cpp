@@ -245,20 +245,26 @@ void RandomInputTest::keystrokesAndClicks()
     const int steps = environmentNumber("SOAK_STEPS", 10'000);
     const unsigned seed = unsigned(environmentNumber("SOAK_SEED", 20'240'517));
     m_random = std::make_unique<RandomInput>(seed);
-    // The heap is compared once the caches of fonts and text layouts have
-    // filled, after a fifth of the steps, and at the end.
+    // The heap is compared from when the caches of fonts, text layouts and
+    // the error box's pictures have filled to the end: from a fifth of the
+    // steps, or from the first error box if that comes later.
     const int warm = steps / 5;
-    std::size_t heapWarm = 0;
+    int baselineStep = 0;
+    std::size_t baseline = 0;
 
     for (int i = 1; i <= steps; ++i) {
+        const int boxesBefore = m_windows->errorBoxes;
         QString failure = step();
         QCoreApplication::processEvents();
         if (failure.isEmpty())
             failure = m_mirror->mismatch();
-        if (failure.isEmpty() && m_windows->errorBoxes.size() != m_mirror->invalidOperations())
+        if (failure.isEmpty() && m_windows->errorBoxes != m_mirror->invalidOperations())
             failure = QStringLiteral("%1 error boxes for %2 values that are not a number")
-                          .arg(m_windows->errorBoxes.size())
+                          .arg(m_windows->errorBoxes)
                           .arg(m_mirror->invalidOperations());
+        if (failure.isEmpty() && m_windows->errorBoxes > boxesBefore &&
+            m_windows->lastErrorBox != QLatin1StringView("Invalid floating point operation"))
+            failure = QStringLiteral("an error box said \"%1\"").arg(m_windows->lastErrorBox);
         if (!failure.isEmpty()) {
             QStringList recent(m_recent.begin(), m_recent.end());
             QFAIL(qPrintable(QStringLiteral("seed %1, step %2: %3\nthe last steps:\n  %4")
@@ -266,22 +272,24 @@ void RandomInputTest::keystrokesAndClicks()
                                  .arg(i)
                                  .arg(failure, recent.join(QStringLiteral("\n  ")))));
         }
-        if (i == warm) {
+        if (i == warm || (i > warm && boxesBefore == 0 && m_windows->errorBoxes > 0)) {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            heapWarm = heapInUse();
+            baseline = heapInUse();
+            baselineStep = i;
         }
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const std::size_t heapEnd = heapInUse();
-    qInfo("heap in use after %d steps: %zu bytes; after %d steps: %zu bytes; %d error boxes", warm, heapWarm,
-          steps, heapEnd, int(m_windows->errorBoxes.size()));
-    // Caches go on filling a little (a few kilobytes); more than this over
+    qInfo("heap in use after %d steps: %zu bytes; after %d steps: %zu bytes; %d error boxes", baselineStep,
+          baseline, steps, heapEnd, m_windows->errorBoxes);
+    // Caches go on filling a little (a few kilobytes), and each error box
+    // leaves some hundred bytes in the X libraries; more than this over
     // 8,000 steps is over 8 bytes a step, which only a leak explains.
     const std::size_t tolerance = 64 * 1024;
-    QVERIFY2(heapEnd <= heapWarm + tolerance,
+    QVERIFY2(heapEnd <= baseline + tolerance,
              qPrintable(QStringLiteral("the heap grew by %1 bytes over %2 steps")
-                            .arg(qlonglong(heapEnd) - qlonglong(heapWarm))
-                            .arg(steps - warm)));
+                            .arg(qlonglong(heapEnd) - qlonglong(baseline))
+                            .arg(steps - baselineStep)));
 }
 
 int main(int argc, char *argv[])
