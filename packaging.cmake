@@ -3,6 +3,8 @@
 include(GNUInstallDirs)
 
 install(TARGETS prevodnik-teplot RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The sound plugin, where the program looks for it (ui/CMakeLists.txt).
+install(TARGETS prevodnik-teplot-sound LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/prevodnik-teplot)
 install(FILES resources/prevodnik-teplot.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES resources/prevodnik-teplot.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps)
 install(FILES resources/io.github.prevodnik_teplot.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
@@ -18,9 +20,9 @@ set(CPACK_PACKAGE_DESCRIPTION
 set(CPACK_PACKAGE_INSTALL_DIRECTORY ${CPACK_PACKAGE_NAME})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
-# The libraries the program links come from dpkg-shlibdeps; these are what
-# it loads at run time: the X11 platform plugin, a font with Arial's
-# metrics, and the sound server's client library.
+# The libraries the program and its sound plugin link come from
+# dpkg-shlibdeps; these are what they load at run time: the X11 platform
+# plugin, a font with Arial's metrics, and the sound server's client library.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2, libpulse0")
 include(CPack)
