@@ -282,6 +282,8 @@ void RandomInputTest::keystrokesAndClicks()
     const std::size_t heapEnd = heapInUse();
     qInfo("heap in use after %d steps: %zu bytes; after %d steps: %zu bytes; %d error boxes", baselineStep,
           baseline, steps, heapEnd, m_windows->errorBoxes);
+    if (baseline == 0)
+        QSKIP("this allocator keeps no count (valgrind's does not); its own leak report is the check");
     // Caches go on filling a little (a few kilobytes), and each error box
     // leaves some hundred bytes in the X libraries; more than this over
     // 8,000 steps is over 8 bytes a step, which only a leak explains.
