@@ -5,6 +5,7 @@
 #include "application.h"
 #include "converter_windows.h"
 #include "heap_in_use.h"
+#include "main.h"
 #include "result_lines_mirror.h"
 
 #include <QClipboard>
@@ -35,9 +36,23 @@ struct Keystroke
     std::optional<char32_t> typed;
 };
 
-// Texts that another program might have left on the clipboard.
-const char *const kClipboardTexts[] = {"12",  "-7",  ",5", ".", "-",    "+",      "e3", "E-2", "1e400",
-                                       "INF", "NAN", "x",  " ", "0x1F", "273,15", "°",  "č",   ""};
+// Texts that another program might have left on the clipboard, among them
+// characters beyond the BMP, a lone surrogate and a combining accent, which
+// make Qt's positions differ from the filter's.
+const QString kClipboardTexts[] = {
+    QStringLiteral("12"),         QStringLiteral("-7"),
+    QStringLiteral(",5"),         QStringLiteral("."),
+    QStringLiteral("-"),          QStringLiteral("+"),
+    QStringLiteral("e3"),         QStringLiteral("E-2"),
+    QStringLiteral("1e400"),      QStringLiteral("INF"),
+    QStringLiteral("NAN"),        QStringLiteral("+NAN"),
+    QStringLiteral("-NAN"),       QStringLiteral("x"),
+    QStringLiteral(" "),          QStringLiteral("0x1F"),
+    QStringLiteral("273,15"),     QStringLiteral("°"),
+    QStringLiteral("č"),          QString(),
+    QStringLiteral("\U0001D7D3"), QStringLiteral("4\U0001F321"),
+    QString(QChar(0xD83C)),       QStringLiteral("e\u0301"),
+};
 
 class RandomInput
 {
@@ -123,6 +138,7 @@ class RandomInputTest : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -140,6 +156,22 @@ private:
     std::unique_ptr<RandomInput> m_random;
     std::deque<QString> m_recent;
 };
+
+void RandomInputTest::initTestCase()
+{
+    // What Qt loads on first use and keeps, loaded before any heap is
+    // measured: the fonts for every character the soak can bring in, and
+    // the error box with its pictures. A first use is no leak.
+    ConverterWindows windows;
+    QVERIFY(windows.open());
+    QString everything;
+    for (const QString &text : kClipboardTexts)
+        everything += text;
+    windows.field()->setText(everything);
+    QVERIFY(!windows.field()->window()->grab().isNull());
+    windows.field()->setText(QStringLiteral("+NAN"));
+    QCOMPARE(windows.errorBoxes, 1);
+}
 
 void RandomInputTest::init()
 {
@@ -230,9 +262,9 @@ QString RandomInputTest::step()
     if (kind < 11)
         return clickScale();
     if (kind < 12) {
-        const char *const text = kClipboardTexts[m_random->below(int(std::size(kClipboardTexts)))];
-        m_recent.back() = QStringLiteral("clipboard set to \"%1\"").arg(QString::fromUtf8(text));
-        QGuiApplication::clipboard()->setText(QString::fromUtf8(text));
+        const QString &text = kClipboardTexts[m_random->below(int(std::size(kClipboardTexts)))];
+        m_recent.back() = QStringLiteral("clipboard set to \"%1\"").arg(text);
+        QGuiApplication::clipboard()->setText(text);
         return {};
     }
     const Keystroke keystroke = m_random->keystroke();
@@ -245,12 +277,12 @@ void RandomInputTest::keystrokesAndClicks()
     const int steps = environmentNumber("SOAK_STEPS", 10'000);
     const unsigned seed = unsigned(environmentNumber("SOAK_SEED", 20'240'517));
     m_random = std::make_unique<RandomInput>(seed);
-    // The heap is compared from when the caches of fonts, text layouts and
-    // the error box's pictures have filled to the end: from a fifth of the
-    // steps, or from the first error box if that comes later.
+    // The heap is compared from when the caches of text layouts and glyphs
+    // have filled, after a fifth of the steps, to the end.
     const int warm = steps / 5;
     int baselineStep = 0;
     std::size_t baseline = 0;
+    int baselineBoxes = 0;
 
     for (int i = 1; i <= steps; ++i) {
         const int boxesBefore = m_windows->errorBoxes;
@@ -262,9 +294,17 @@ void RandomInputTest::keystrokesAndClicks()
             failure = QStringLiteral("%1 error boxes for %2 values that are not a number")
                           .arg(m_windows->errorBoxes)
                           .arg(m_mirror->invalidOperations());
-        if (failure.isEmpty() && m_windows->errorBoxes > boxesBefore &&
-            m_windows->lastErrorBox != QLatin1StringView("Invalid floating point operation"))
-            failure = QStringLiteral("an error box said \"%1\"").arg(m_windows->lastErrorBox);
+        if (failure.isEmpty() && m_windows->errorBoxes > boxesBefore) {
+            if (m_windows->lastErrorBox != QLatin1StringView("Invalid floating point operation"))
+                failure = QStringLiteral("an error box said \"%1\"").arg(m_windows->lastErrorBox);
+            // The window manager gives the focus back in its own time.
+            else if (!QTest::qWaitFor([] {
+                         const QWidget *const focus = QApplication::focusWidget();
+                         return focus && focus->window() == Form1;
+                     }))
+                failure =
+                    QStringLiteral("the converter window did not get the focus back after the error box");
+        }
         if (!failure.isEmpty()) {
             QStringList recent(m_recent.begin(), m_recent.end());
             QFAIL(qPrintable(QStringLiteral("seed %1, step %2: %3\nthe last steps:\n  %4")
@@ -272,10 +312,11 @@ void RandomInputTest::keystrokesAndClicks()
                                  .arg(i)
                                  .arg(failure, recent.join(QStringLiteral("\n  ")))));
         }
-        if (i == warm || (i > warm && boxesBefore == 0 && m_windows->errorBoxes > 0)) {
+        if (i == warm) {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             baseline = heapInUse();
             baselineStep = i;
+            baselineBoxes = m_windows->errorBoxes;
         }
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -284,14 +325,16 @@ void RandomInputTest::keystrokesAndClicks()
           baseline, steps, heapEnd, m_windows->errorBoxes);
     if (baseline == 0)
         QSKIP("this allocator keeps no count (valgrind's does not); its own leak report is the check");
-    // Caches go on filling a little (a few kilobytes), and each error box
-    // leaves some hundred bytes in the X libraries; more than this over
-    // 8,000 steps is over 8 bytes a step, which only a leak explains.
-    const std::size_t tolerance = 64 * 1024;
+    // Caches go on filling a little (a few kilobytes); more than this over
+    // 8,000 steps is over 8 bytes a step, which only a leak explains. Each
+    // error box leaves up to about 2 KB more in Qt's X11 code, reachable and
+    // freed at exit; a bare QMessageBox::critical in a loop does the same.
+    const std::size_t tolerance = 64 * 1024 + std::size_t(m_windows->errorBoxes - baselineBoxes) * 4096;
     QVERIFY2(heapEnd <= baseline + tolerance,
-             qPrintable(QStringLiteral("the heap grew by %1 bytes over %2 steps")
+             qPrintable(QStringLiteral("the heap grew by %1 bytes over %2 steps with %3 error boxes")
                             .arg(qlonglong(heapEnd) - qlonglong(baseline))
-                            .arg(steps - baselineStep)));
+                            .arg(steps - baselineStep)
+                            .arg(m_windows->errorBoxes - baselineBoxes)));
 }
 
 int main(int argc, char *argv[])

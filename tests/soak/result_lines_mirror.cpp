@@ -26,24 +26,36 @@ protected:
     void changed() override {}
 };
 
+// The text in quotes, with every character outside printable ASCII as its
+// code, so that a failure reads the same whatever the terminal shows.
 QString quoted(const std::u32string &text)
 {
-    return QLatin1Char('"') + QString::fromStdU32String(text) + QLatin1Char('"');
+    QString shown(QLatin1Char('"'));
+    for (const char32_t c : text)
+        shown += c >= 0x20 && c < 0x7F ? QString(QChar(c))
+                                       : QStringLiteral("<U+%1>").arg(uint(c), 4, 16, QLatin1Char('0'));
+    return shown + QLatin1Char('"');
 }
 
 } // namespace
 
 FieldState fieldState(const QLineEdit &field)
 {
+    // Qt counts UTF-16 units; a character beyond the BMP takes two.
+    const QString text = field.text();
+    const auto characters = [&text](qsizetype from, qsizetype units) {
+        return int(QStringView(text).sliced(from, units).toUcs4().size());
+    };
     if (field.hasSelectedText())
-        return {field.text(), int(field.selectionStart()), int(field.selectedText().size())};
-    return {field.text(), field.cursorPosition(), 0};
+        return {text.toStdU32String(), characters(0, field.selectionStart()),
+                characters(field.selectionStart(), field.selectionLength())};
+    return {text.toStdU32String(), characters(0, field.cursorPosition()), 0};
 }
 
 QString describe(const FieldState &state)
 {
-    return QStringLiteral("\"%1\" from %2, %3 selected")
-        .arg(state.text)
+    return QStringLiteral("%1 from %2, %3 selected")
+        .arg(quoted(state.text))
         .arg(state.selectionStart)
         .arg(state.selectionLength);
 }
@@ -83,16 +95,14 @@ void ResultLinesMirror::converted(teploty::ConversionOutcome outcome)
 FieldState ResultLinesMirror::expectTyped(char32_t character)
 {
     const FieldState before = fieldState(*m_windows.field());
-    QuietField field(before.text.toStdU32String(), std::size_t(before.selectionStart),
-                     std::size_t(before.selectionLength));
+    QuietField field(before.text, std::size_t(before.selectionStart), std::size_t(before.selectionLength));
     field.lower = m_view.captions[Label::lblT1];
     field.upper = m_view.captions[Label::lblT2];
     if (teploty::filterKey(field, character) == teploty::KeyDecision::Pass)
         field.insert(character);
     m_view.captions[Label::lblT1] = field.lower;
     m_view.captions[Label::lblT2] = field.upper;
-    return {QString::fromStdU32String(field.text()), int(field.selectionStart()),
-            int(field.selectionLength())};
+    return {field.text(), int(field.selectionStart()), int(field.selectionLength())};
 }
 
 QString ResultLinesMirror::mismatch() const

@@ -9,11 +9,10 @@
 class ConverterWindows;
 class QLineEdit;
 
-// What the field shows of its text and selection, in characters. The soak
-// types only characters of one UTF-16 unit, so Qt's positions are characters.
+// The field's text and selection, with positions counted in characters.
 struct FieldState
 {
-    QString text;
+    std::u32string text;
     int selectionStart = 0;
     int selectionLength = 0;
 
