@@ -280,7 +280,6 @@ void RandomInputTest::keystrokesAndClicks()
     // The heap is compared from when the caches of text layouts and glyphs
     // have filled, after a fifth of the steps, to the end.
     const int warm = steps / 5;
-    int baselineStep = 0;
     std::size_t baseline = 0;
     int baselineBoxes = 0;
 
@@ -315,14 +314,13 @@ void RandomInputTest::keystrokesAndClicks()
         if (i == warm) {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             baseline = heapInUse();
-            baselineStep = i;
             baselineBoxes = m_windows->errorBoxes;
         }
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const std::size_t heapEnd = heapInUse();
-    qInfo("heap in use after %d steps: %zu bytes; after %d steps: %zu bytes; %d error boxes", baselineStep,
-          baseline, steps, heapEnd, m_windows->errorBoxes);
+    qInfo("heap in use after %d steps: %zu bytes; after %d steps: %zu bytes; %d error boxes", warm, baseline,
+          steps, heapEnd, m_windows->errorBoxes);
     if (baseline == 0)
         QSKIP("this allocator keeps no count (valgrind's does not); its own leak report is the check");
     // Caches go on filling a little (a few kilobytes); more than this over
@@ -333,7 +331,7 @@ void RandomInputTest::keystrokesAndClicks()
     QVERIFY2(heapEnd <= baseline + tolerance,
              qPrintable(QStringLiteral("the heap grew by %1 bytes over %2 steps with %3 error boxes")
                             .arg(qlonglong(heapEnd) - qlonglong(baseline))
-                            .arg(steps - baselineStep)
+                            .arg(steps - warm)
                             .arg(m_windows->errorBoxes - baselineBoxes)));
 }
 
