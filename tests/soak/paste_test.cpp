@@ -127,8 +127,7 @@ void PasteTest::paste(const QString &before, std::optional<int> caret, const QSt
         field->selectAll();
     const int at = caret.value_or(0);
     QString expected = before;
-    expected.replace(at, caret ? 0 : before.size(),
-                     clip.left(field->maxLength() - (caret ? before.size() : 0)));
+    expected.replace(at, caret ? 0 : before.size(), clip);
 
     QGuiApplication::clipboard()->setText(clip);
     field->paste();
@@ -172,16 +171,16 @@ void PasteTest::millionCharacters()
     else
         field->setCursorPosition(caret);
 
-    // The field takes what fits; the rest of the paste is dropped.
+    // The field has no length limit: it takes the whole paste.
     QGuiApplication::clipboard()->setText(clip);
     pasteThroughContextMenu(field);
     if (QTest::currentTestFailed())
         return;
     QString expected = before;
     if (caret < 0)
-        expected = clip.left(field->maxLength());
+        expected = clip;
     else
-        expected.insert(caret, clip.left(field->maxLength() - before.size()));
+        expected.insert(caret, clip);
     QCOMPARE(field->text().size(), expected.size());
     QVERIFY(field->text() == expected);
     verifyResultLines();
@@ -191,11 +190,12 @@ void PasteTest::millionCharacters()
         QCOMPARE(m_windows->lowerLine()->text(), lower);
     }
 
-    // A second paste into the full field replaces a selection in the middle.
-    field->setSelection(field->text().size() / 2, 3);
+    // A second paste replaces a selection in the middle of the long text.
+    const qsizetype length = field->text().size();
+    field->setSelection(int(length / 2), 3);
     QGuiApplication::clipboard()->setText(clip.left(1000));
     field->paste();
-    QCOMPARE(field->text().size(), field->maxLength());
+    QCOMPARE(field->text().size(), length - 3 + 1000);
     verifyResultLines();
 }
 
