@@ -26,6 +26,7 @@ SINK = "prevodnik_test"
 WINDOW = RATE // 100  # 10 ms envelope windows
 HOP = WINDOW // 2
 SILENCE = 64  # peak sample value below which a stretch counts as silent
+MATCH = 0.98  # the commentary alone scores 1.0; mixed with itself at most about 0.9
 
 
 class PulseServer:
@@ -178,3 +179,22 @@ def similarity(recorded, start, reference, length):
     `length` samples: 1.0 for the same sound alone at any volume; another
     sound mixed in, or a different part of the reference, lowers it."""
     return correlation(recorded[start:start + length], reference[:length])
+
+
+def expect_silence(recorded, begin, end, what):
+    """Ends the test unless the recording is silent from `begin` to `end`."""
+    loudest = peak(recorded, begin, end)
+    print(f"{what}: peak {loudest}")
+    if loudest >= SILENCE:
+        sys.exit(f"FAIL: {what}: sound (peak {loudest}) where silence was expected")
+
+
+def expect_commentary_from_its_beginning(recorded, reference, after, until, within, what):
+    """Ends the test unless the commentary alone is heard from its beginning,
+    starting within `within` samples after `after` (a loaded machine may
+    start it late), and compared up to `until` or for a second."""
+    start = find_start(recorded, reference, after, within)
+    score = similarity(recorded, start, reference, min(seconds(1.0), until - start))
+    print(f"{what}: heard {(start - after) / RATE:.3f} s later, match {score:.4f}")
+    if score < MATCH:
+        sys.exit(f"FAIL: {what}: not the commentary alone from its beginning (match {score:.4f})")

@@ -9,9 +9,9 @@ import sys
 import tempfile
 import time
 
-from soundcheck import SILENCE, PulseServer, Recorder, find_start, peak, seconds, similarity, wav_samples
+from soundcheck import (PulseServer, Recorder, expect_commentary_from_its_beginning, expect_silence, seconds,
+                        wav_samples)
 
-MATCH = 0.98  # the commentary alone scores 1.0; mixed with itself at most about 0.9
 
 
 class Driver:
@@ -58,26 +58,15 @@ def playback(driver_path, reference):
         driver.quit()
         recorded = recorder.samples()
 
-    def silent(begin, end, what):
-        loudest = peak(recorded, begin, end)
-        print(f"{what}: peak {loudest}")
-        if loudest >= SILENCE:
-            fail(f"{what}: sound (peak {loudest}) where silence was expected")
-
     def from_the_beginning(name, until):
-        # A loaded machine may start the sound late: look for it a second ahead.
-        start = find_start(recorded, reference, marks[name], seconds(1.0))
-        score = similarity(recorded, start, reference, min(seconds(1.0), marks[until] - start))
-        print(f"{name}: heard {(start - marks[name]) / 44100:.3f} s later, match {score:.4f}")
-        if score < MATCH:
-            fail(f"{name}: not the commentary alone from its beginning (match {score:.4f})")
+        expect_commentary_from_its_beginning(recorded, reference, marks[name], marks[until], seconds(1.0), name)
 
-    silent(0, marks["play"], "stop with nothing played yet")
+    expect_silence(recorded, 0, marks["play"], "stop with nothing played yet")
     from_the_beginning("play", "stop")
-    silent(marks["stop"] + seconds(0.2), marks["replay"], "stop, then stop with nothing playing")
+    expect_silence(recorded, marks["stop"] + seconds(0.2), marks["replay"], "stop, then stop with nothing playing")
     from_the_beginning("replay", "play over")
     from_the_beginning("play over", "last stop")
-    silent(marks["last stop"] + seconds(0.2), len(recorded), "stop while playing over")
+    expect_silence(recorded, marks["last stop"] + seconds(0.2), len(recorded), "stop while playing over")
 
 
 def no_server(driver_path):

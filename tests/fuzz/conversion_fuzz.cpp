@@ -2,11 +2,11 @@
 // decimal separators, and checks what it writes.
 #include "conversion.h"
 #include "fake_view.h"
+#include "fuzz_check.h"
 #include "parse.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -15,14 +15,6 @@ namespace {
 
 using namespace teploty;
 using testing::FakeView;
-
-#define FUZZ_CHECK(condition)                                                                                \
-    do {                                                                                                     \
-        if (!(condition)) {                                                                                  \
-            std::fprintf(stderr, "check failed: %s (%s:%d)\n", #condition, __FILE__, __LINE__);              \
-            std::abort();                                                                                    \
-        }                                                                                                    \
-    } while (false)
 
 const std::u32string BelowZero = U"Zadána teplota nižší než absolutní nula!";
 

@@ -1,11 +1,10 @@
 // Types arbitrary sequences of keystrokes, with selections, into a field
 // holding an arbitrary text, and checks what the filter may and may not do.
 #include "fake_field.h"
+#include "fuzz_check.h"
 #include "keystroke_filter.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <fuzzer/FuzzedDataProvider.h>
 #include <string>
 
@@ -13,14 +12,6 @@ namespace {
 
 using namespace teploty;
 using testing::FakeField;
-
-#define FUZZ_CHECK(condition)                                                                                \
-    do {                                                                                                     \
-        if (!(condition)) {                                                                                  \
-            std::fprintf(stderr, "check failed: %s (%s:%d)\n", #condition, __FILE__, __LINE__);              \
-            std::abort();                                                                                    \
-        }                                                                                                    \
-    } while (false)
 
 // Keys a user types most, so that the fuzzer reaches deep texts quickly.
 constexpr std::u32string_view CommonKeys = U"0123456789.,-\x08\x08a \x03\x16\x0d\x1b°";

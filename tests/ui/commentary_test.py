@@ -19,10 +19,9 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "audio"))
 from desktop import wait_for_converter, xdotool  # noqa: E402
-from soundcheck import (SILENCE, PulseServer, Recorder, find_start, peak, seconds,  # noqa: E402
-                        similarity, wav_samples)
+from soundcheck import (PulseServer, Recorder, expect_commentary_from_its_beginning,  # noqa: E402
+                        expect_silence, seconds, wav_samples)
 
-MATCH = 0.98  # the commentary alone scores 1.0; mixed with itself at most about 0.9
 # Points inside the buttons, in the window: the play button stands at 648, 368
 # and the stop button at 760, 368, both at least 26 pixels high.
 PLAY = (648 + 47, 368 + 13)
@@ -96,25 +95,16 @@ def playback(program_path, reference):
                 program.wait()
         recorded = recorder.samples()
 
-    def silent(begin, end, what):
-        loudest = peak(recorded, begin, end)
-        print(f"{what}: peak {loudest}")
-        if loudest >= SILENCE:
-            fail(f"{what}: sound (peak {loudest}) where silence was expected")
-
     def from_the_beginning(name, until):
-        start = find_start(recorded, reference, marks[name], seconds(1.5))
-        score = similarity(recorded, start, reference, min(seconds(1.0), marks[until] - start))
-        print(f"{name}: heard {(start - marks[name]) / 44100:.3f} s after the click, match {score:.4f}")
-        if score < MATCH:
-            fail(f"{name}: not the commentary alone from its beginning (match {score:.4f})")
+        expect_commentary_from_its_beginning(recorded, reference, marks[name], marks[until], seconds(1.5), name)
 
-    silent(0, marks["play"], "stop with nothing played yet")
+    expect_silence(recorded, 0, marks["play"], "stop with nothing played yet")
     from_the_beginning("play", "stop")
-    silent(marks["stop"] + seconds(0.3), marks["replay"], "stop, then stop with nothing playing")
+    expect_silence(recorded, marks["stop"] + seconds(0.3), marks["replay"], "stop, then stop with nothing playing")
     from_the_beginning("replay", "play over")
     from_the_beginning("play over", "last stop")
-    silent(marks["last stop"] + seconds(0.3), marks["play before closing"], "stop while playing over")
+    expect_silence(recorded, marks["last stop"] + seconds(0.3), marks["play before closing"],
+                   "stop while playing over")
 
 
 def screen():
