@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <cstdlib>
+#include <optional>
 
 TForm1 *Form1 = nullptr;
 
@@ -23,14 +24,9 @@ void reportOutcome(teploty::ConversionOutcome outcome)
         showErrorBox(QStringLiteral("Invalid floating point operation"));
 }
 
-} // namespace
-
-QPoint centredPosition(const QRect &screen, const QSize &size)
-{
-    return screen.topLeft() + QPoint(std::max(0, (screen.width() - size.width()) / 2),
-                                     std::max(0, (screen.height() - size.height()) / 2));
-}
-
+// The character that a key press types into the field, as a Windows edit
+// field receives it (Backspace 8, Enter 13, Escape 27, Ctrl+A to Ctrl+Z 1 to
+// 26); nothing for keys that only move the caret, delete or move the focus.
 std::optional<char32_t> typedCharacter(const QKeyEvent &event)
 {
     const Qt::KeyboardModifiers modifiers = event.modifiers();
@@ -61,6 +57,21 @@ std::optional<char32_t> typedCharacter(const QKeyEvent &event)
     if (text.size() != 1 || QChar::category(char32_t(text.front())) == QChar::Other_Control)
         return std::nullopt;
     return char32_t(text.front());
+}
+
+// Whether the field itself would insert the key's text.
+bool insertsText(const QKeyEvent &event)
+{
+    const QString text = event.text();
+    return !text.isEmpty() && QChar::category(text.toUcs4().front()) != QChar::Other_Control;
+}
+
+} // namespace
+
+QPoint centredPosition(const QRect &screen, const QSize &size)
+{
+    return screen.topLeft() + QPoint(std::max(0, (screen.width() - size.width()) / 2),
+                                     std::max(0, (screen.height() - size.height()) / 2));
 }
 
 TForm1::TForm1(QWidget *parent)
@@ -198,10 +209,15 @@ void TForm1::Image22MouseEnter(QObject *)
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == ui.txtT && event->type() == QEvent::KeyPress) {
-        if (const std::optional<char32_t> key = typedCharacter(static_cast<const QKeyEvent &>(*event))) {
+        const auto &keyEvent = static_cast<const QKeyEvent &>(*event);
+        if (const std::optional<char32_t> key = typedCharacter(keyEvent)) {
             txtTKeyPress(*key);
             return true;
         }
+        // Text that is no typed character (Alt+5, say) must not reach the
+        // field past the filter; keys that edit or move the caret still do.
+        if (insertsText(keyEvent))
+            return true;
     }
     return QWidget::eventFilter(watched, event);
 }

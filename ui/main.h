@@ -4,10 +4,8 @@
 #include "ui_main.h"
 
 #include <QWidget>
-#include <optional>
 
 class Commentary;
-class QKeyEvent;
 
 // The converter window: a fixed, borderless window in which the user picks
 // the known scale, types a temperature and reads it in the two other scales.
@@ -55,8 +53,3 @@ extern TForm1 *Form1;
 // Where a window of `size` goes to stand centred on `screen`, never above or
 // left of the screen's top left corner.
 QPoint centredPosition(const QRect &screen, const QSize &size);
-
-// The character that a key press types into the field, as a Windows edit
-// field receives it (Backspace 8, Enter 13, Escape 27, Ctrl+A to Ctrl+Z 1 to
-// 26); nothing for keys that only move the caret, delete or move the focus.
-std::optional<char32_t> typedCharacter(const QKeyEvent &event);

@@ -302,6 +302,9 @@ void WindowTest::keysReachTheFilterAsCharacters_data()
     QTest::newRow("Escape refused") << "273.15" << 6 << int(Qt::Key_Escape) << none << "273.15" << 6;
     QTest::newRow("Ctrl+V refused") << "273.15" << 6 << int(Qt::Key_V) << ctrl << "273.15" << 6;
     QTest::newRow("Ctrl+X refused") << "273.15" << 0 << int(Qt::Key_X) << ctrl << "273.15" << 0;
+    const int alt = Qt::AltModifier;
+    QTest::newRow("Alt+digit types nothing") << "273.15" << 6 << int(Qt::Key_5) << alt << "273.15" << 6;
+    QTest::newRow("Alt+minus types nothing") << "5" << 0 << int(Qt::Key_Minus) << alt << "5" << 0;
     QTest::newRow("Delete not filtered") << "273.15" << 0 << int(Qt::Key_Delete) << none << "73.15" << 0;
     QTest::newRow("Left not filtered") << "273.15" << 3 << int(Qt::Key_Left) << none << "273.15" << 2;
 }
