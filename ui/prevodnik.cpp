@@ -13,10 +13,12 @@ int main(int argc, char *argv[])
     try {
         QApplication::setWindowIcon(QIcon(loadPicture(QStringLiteral(":/MAINICON.ico"))));
         // The backdrop comes first: it is the main window, and its activation
-        // shows the converter window in front of it.
+        // shows the converter window in front of it. It also goes first, so
+        // that no activation of it can reach a converter window being destroyed.
+        std::unique_ptr<TForm1> converter;
         const auto backdrop = std::make_unique<TForm2>();
         Form2 = backdrop.get();
-        const auto converter = std::make_unique<TForm1>();
+        converter = std::make_unique<TForm1>();
         Form1 = converter.get();
         Form2->showMaximized();
         QApplication::exec();
