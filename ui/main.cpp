@@ -89,6 +89,9 @@ TForm1::TForm1(QWidget *parent)
     for (QRadioButton *const button : {ui.chkTC, ui.chkTK, ui.chkTF})
         button->setStyle(radioStyle);
     makeCheckedButtonTheTabStop();
+    // The commentary buttons start with copies of the black pictures.
+    ui.Image21->setPicture(ui.Kom->picture());
+    ui.Image22->setPicture(ui.KomNop->picture());
 
     // Every character typed into the field goes through the keystroke filter,
     // composed characters included.
