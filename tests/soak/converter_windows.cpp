@@ -1,5 +1,6 @@
 #include "converter_windows.h"
 
+#include "form_controls.h"
 #include "main.h"
 #include "pozadi.h"
 
@@ -10,18 +11,6 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QtTest>
-
-namespace {
-
-template <typename T> T *control(const char *name)
-{
-    T *const found = Form1->findChild<T *>(QLatin1StringView(name));
-    if (!found)
-        qFatal("The converter window has no control %s", name);
-    return found;
-}
-
-} // namespace
 
 ConverterWindows::ConverterWindows() : m_errorBoxWatch(new QTimer(this))
 {

@@ -3,6 +3,7 @@
 // the commentary buttons' hover pictures.
 #include "Obrazky.h"
 #include "bitfield_bmp.h"
+#include "form_controls.h"
 #include "main.h"
 #include "pozadi.h"
 
@@ -19,14 +20,6 @@
 #include <memory>
 
 namespace {
-
-template <typename T = QWidget> T *control(const char *name)
-{
-    T *const found = Form1->findChild<T *>(QLatin1StringView(name));
-    if (!found)
-        qFatal("The converter window has no control %s", name);
-    return found;
-}
 
 QLineEdit *field()
 {
