@@ -32,7 +32,7 @@ test-preset: build
 
 bench: deps
 	$(MAKE) build PRESET=release
-	build/release/bench/teploty_bench
+	build/release/bench/prevodnik_bench
 
 # Start-up time and peak memory against a minimal Qt program, under Xvfb.
 bench-startup: deps

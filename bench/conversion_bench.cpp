@@ -1,7 +1,7 @@
 // The conversion of a field text to both result lines, and one keystroke
 // decision, each beside what the C library would do on the same input.
-#include "conversion.h"
-#include "keystroke_filter.h"
+#include "conversion/conversion.h"
+#include "conversion/keystroke_filter.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
-#include "conversion.h"
+#include "conversion/conversion.h"
 
-#include "extended.h"
-#include "format.h"
-#include "parse.h"
+#include "conversion/internal/extended.h"
+#include "conversion/internal/format.h"
+#include "conversion/internal/parse.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "format.h"
+#include "conversion/internal/format.h"
 
-#include "significant_digits.h"
+#include "conversion/internal/significant_digits.h"
 
 #include <array>
 #include <cassert>

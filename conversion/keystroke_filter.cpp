@@ -1,4 +1,4 @@
-#include "keystroke_filter.h"
+#include "conversion/keystroke_filter.h"
 
 namespace teploty {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "view.h"
+#include "conversion/view.h"
 
 namespace teploty {
 

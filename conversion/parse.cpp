@@ -1,4 +1,4 @@
-#include "parse.h"
+#include "conversion/internal/parse.h"
 
 #include <charconv>
 #include <cstdint>

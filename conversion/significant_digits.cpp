@@ -1,6 +1,6 @@
-#include "significant_digits.h"
+#include "conversion/internal/significant_digits.h"
 
-#include "extended.h"
+#include "conversion/internal/extended.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "Obrazky.h"
+#include "ui/Obrazky.h"
 
 TImage2::TImage2(QWidget *parent) : TImage(parent) {}
 

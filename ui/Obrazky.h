@@ -1,6 +1,6 @@
 #pragma once
 
-#include "image.h"
+#include "ui/image.h"
 
 #include <functional>
 #include <utility>

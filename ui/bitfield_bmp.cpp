@@ -1,4 +1,4 @@
-#include "bitfield_bmp.h"
+#include "ui/bitfield_bmp.h"
 
 #include <bit>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "caption_left_style.h"
+#include "ui/caption_left_style.h"
 
 #include <QStyleOption>
 

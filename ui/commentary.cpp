@@ -1,6 +1,6 @@
-#include "commentary.h"
+#include "ui/commentary.h"
 
-#include "commentary_player.h"
+#include "ui/commentary_player.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "converter_controls.h"
+#include "ui/converter_controls.h"
 
-#include "ui_main.h"
+#include "ui/ui_main.h"
 
 #include <QApplication>
 #include <QLocale>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "view.h"
+#include "conversion/view.h"
 
 class QLabel;
 namespace Ui {

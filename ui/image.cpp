@@ -1,6 +1,6 @@
-#include "image.h"
+#include "ui/image.h"
 
-#include "pictures.h"
+#include "ui/pictures.h"
 
 #include <QAccessibleWidget>
 #include <QMetaMethod>

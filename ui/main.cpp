@@ -1,10 +1,11 @@
-#include "main.h"
+#include "ui/main.h"
 
-#include "application.h"
-#include "caption_left_style.h"
-#include "commentary.h"
-#include "conversion.h"
-#include "keystroke_filter.h"
+#include "conversion/conversion.h"
+#include "conversion/keystroke_filter.h"
+#include "ui/application.h"
+#include "ui/caption_left_style.h"
+#include "ui/commentary.h"
+#include "ui/ui_main.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -75,55 +76,59 @@ QPoint centredPosition(const QRect &screen, const QSize &size)
 }
 
 TForm1::TForm1(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_commentary(new Commentary(this))
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), ui(std::make_unique<Ui::TForm1>()),
+      m_commentary(new Commentary(this))
 {
     // Every caption and the field use Arial 27 pixels high; a Designer
     // description can only give sizes in points.
     QFont textFont(QStringLiteral("Arial"));
     textFont.setPixelSize(27);
     setFont(textFont);
-    ui.setupUi(this);
+    ui->setupUi(this);
 
     auto *const radioStyle = new CaptionLeftStyle;
     radioStyle->setParent(this);
-    for (QRadioButton *const button : {ui.chkTC, ui.chkTK, ui.chkTF})
+    for (QRadioButton *const button : {ui->chkTC, ui->chkTK, ui->chkTF})
         button->setStyle(radioStyle);
     makeCheckedButtonTheTabStop();
     // The commentary buttons start with copies of the black pictures.
-    ui.Image21->setPicture(ui.Kom->picture());
-    ui.Image22->setPicture(ui.KomNop->picture());
+    ui->Image21->setPicture(ui->Kom->picture());
+    ui->Image22->setPicture(ui->KomNop->picture());
 
     // Every character typed into the field goes through the keystroke filter,
     // composed characters included.
-    ui.txtT->setAttribute(Qt::WA_InputMethodEnabled, false);
-    ui.txtT->installEventFilter(this);
+    ui->txtT->setAttribute(Qt::WA_InputMethodEnabled, false);
+    ui->txtT->installEventFilter(this);
 
     // The state from the description is in place; only now do the handlers
     // listen, so building the window runs none of them.
-    connect(ui.chkTC, &QRadioButton::toggled, this, [this](bool checked) {
+    connect(ui->chkTC, &QRadioButton::toggled, this, [this](bool checked) {
         if (checked)
             chkTCClick();
     });
-    connect(ui.chkTK, &QRadioButton::toggled, this, [this](bool checked) {
+    connect(ui->chkTK, &QRadioButton::toggled, this, [this](bool checked) {
         if (checked)
             chkTKClick();
     });
-    connect(ui.chkTF, &QRadioButton::toggled, this, [this](bool checked) {
+    connect(ui->chkTF, &QRadioButton::toggled, this, [this](bool checked) {
         if (checked)
             chkTFClick();
     });
-    connect(ui.txtT, &QLineEdit::textChanged, this, &TForm1::txtTChange);
-    connect(ui.Image2, &TImage::clicked, this, &TForm1::Image2Click);
-    connect(ui.Image21, &TImage::clicked, this, &TForm1::Image3Click);
-    connect(ui.Image22, &TImage::clicked, this, &TForm1::Image4Click);
-    ui.Image21->setOnMouseEnter([this](QObject *sender) { Image21MouseEnter(sender); });
-    ui.Image21->setOnMouseLeave([this](QObject *sender) { Image21MouseLeave(sender); });
-    ui.Image22->setOnMouseLeave([this](QObject *sender) { Image22MouseLeave(sender); });
-    ui.Image22->setOnMouseEnter([this](QObject *sender) { Image22MouseEnter(sender); });
+    connect(ui->txtT, &QLineEdit::textChanged, this, &TForm1::txtTChange);
+    connect(ui->Image2, &TImage::clicked, this, &TForm1::Image2Click);
+    connect(ui->Image21, &TImage::clicked, this, &TForm1::Image3Click);
+    connect(ui->Image22, &TImage::clicked, this, &TForm1::Image4Click);
+    ui->Image21->setOnMouseEnter([this](QObject *sender) { Image21MouseEnter(sender); });
+    ui->Image21->setOnMouseLeave([this](QObject *sender) { Image21MouseLeave(sender); });
+    ui->Image22->setOnMouseLeave([this](QObject *sender) { Image22MouseLeave(sender); });
+    ui->Image22->setOnMouseEnter([this](QObject *sender) { Image22MouseEnter(sender); });
 
     move(centredPosition(QGuiApplication::primaryScreen()->geometry(), size()));
     FormCreate();
 }
+
+// The controls themselves are children of the window; this frees only their table.
+TForm1::~TForm1() = default;
 
 void TForm1::FormCreate()
 {
@@ -167,9 +172,9 @@ void TForm1::txtTKeyPress(char32_t key)
     // The key may have been replaced (a comma by a point), so the field gets
     // the filter's character rather than the key press.
     if (key == U'\b')
-        ui.txtT->backspace();
+        ui->txtT->backspace();
     else
-        ui.txtT->insert(QString::fromUcs4(&key, 1));
+        ui->txtT->insert(QString::fromUcs4(&key, 1));
 }
 
 void TForm1::txtTChange()
@@ -191,27 +196,27 @@ void TForm1::Image3Click()
 // its picture's size, so it is a pixel shorter while red.
 void TForm1::Image21MouseEnter(QObject *)
 {
-    ui.Image21->setPicture(ui.KomCer->picture());
+    ui->Image21->setPicture(ui->KomCer->picture());
 }
 
 void TForm1::Image21MouseLeave(QObject *)
 {
-    ui.Image21->setPicture(ui.Kom->picture());
+    ui->Image21->setPicture(ui->Kom->picture());
 }
 
 void TForm1::Image22MouseLeave(QObject *)
 {
-    ui.Image22->setPicture(ui.KomNop->picture());
+    ui->Image22->setPicture(ui->KomNop->picture());
 }
 
 void TForm1::Image22MouseEnter(QObject *)
 {
-    ui.Image22->setPicture(ui.KomCerNop->picture());
+    ui->Image22->setPicture(ui->KomCerNop->picture());
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == ui.txtT && event->type() == QEvent::KeyPress) {
+    if (watched == ui->txtT && event->type() == QEvent::KeyPress) {
         const auto &keyEvent = static_cast<const QKeyEvent &>(*event);
         if (const std::optional<char32_t> key = typedCharacter(keyEvent)) {
             txtTKeyPress(*key);
@@ -235,7 +240,7 @@ void TForm1::makeCheckedButtonTheTabStop()
 {
     // Qt makes the last focused button of a group its tab stop, which is not
     // always the checked one (a press dragged off a button focuses it only).
-    for (QRadioButton *const button : {ui.chkTC, ui.chkTK, ui.chkTF})
+    for (QRadioButton *const button : {ui->chkTC, ui->chkTK, ui->chkTF})
         button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
-#include "converter_controls.h"
-#include "ui_main.h"
+#include "ui/converter_controls.h"
 
 #include <QWidget>
+#include <memory>
 
 class Commentary;
+namespace Ui {
+class TForm1;
+}
 
 // The converter window: a fixed, borderless window in which the user picks
 // the known scale, types a temperature and reads it in the two other scales.
@@ -18,6 +21,7 @@ class TForm1 : public QWidget
 
 public:
     explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -42,8 +46,9 @@ private:
 
     void makeCheckedButtonTheTabStop();
 
-    Ui::TForm1 ui;
-    ConverterControls m_controls{ui};
+    // The controls made from main.ui; the generated header stays in main.cpp.
+    const std::unique_ptr<Ui::TForm1> ui;
+    ConverterControls m_controls{*ui};
     Commentary *const m_commentary;
 };
 

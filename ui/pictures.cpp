@@ -1,6 +1,6 @@
-#include "pictures.h"
+#include "ui/pictures.h"
 
-#include "bitfield_bmp.h"
+#include "ui/bitfield_bmp.h"
 
 #include <QFile>
 #include <QImage>

@@ -1,6 +1,6 @@
-#include "pozadi.h"
+#include "ui/pozadi.h"
 
-#include "main.h"
+#include "ui/main.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

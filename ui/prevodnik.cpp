@@ -1,7 +1,7 @@
-#include "application.h"
-#include "main.h"
-#include "pictures.h"
-#include "pozadi.h"
+#include "ui/application.h"
+#include "ui/main.h"
+#include "ui/pictures.h"
+#include "ui/pozadi.h"
 
 #include <QIcon>
 #include <exception>

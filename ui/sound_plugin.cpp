@@ -1,6 +1,6 @@
 // The sound plugin: plays the commentary through Qt Multimedia.
 
-#include "commentary_player.h"
+#include "ui/commentary_player.h"
 
 #include <QAudioDevice>
 #include <QMediaDevices>

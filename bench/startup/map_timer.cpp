@@ -2,7 +2,7 @@
 // of a given size is mapped on the X server, and the peak resident memory of
 // the program up to a short time later.
 //
-//   startup_map_timer [--size WxH] [--settle MS] [--timeout MS] command [arguments...]
+//   prevodnik_startup_map_timer [--size WxH] [--settle MS] [--timeout MS] command [arguments...]
 //
 // Prints "<milliseconds> <peak RSS in KiB>" and exits 0, or explains on
 // stderr and exits 1. The time runs from just before fork() to the arrival of
@@ -47,7 +47,7 @@ struct Options
 
 [[noreturn]] void fail(const std::string &message)
 {
-    std::fprintf(stderr, "startup_map_timer: %s\n", message.c_str());
+    std::fprintf(stderr, "prevodnik_startup_map_timer: %s\n", message.c_str());
     std::exit(1);
 }
 
@@ -74,7 +74,7 @@ Options parseOptions(int argc, char **argv)
         }
     }
     if (i >= argc)
-        fail("usage: startup_map_timer [--size WxH] [--settle MS] [--timeout MS] command...");
+        fail("usage: prevodnik_startup_map_timer [--size WxH] [--settle MS] [--timeout MS] command...");
     options.command = argv + i;
     return options;
 }
@@ -223,7 +223,8 @@ int main(int argc, char *argv[])
         poll(&connection, 1, 20);
     }
     if (watcher.missedMap())
-        std::fprintf(stderr, "startup_map_timer: the window was mapped before the timer listened on it\n");
+        std::fprintf(stderr,
+                     "prevodnik_startup_map_timer: the window was mapped before the timer listened on it\n");
 
     std::this_thread::sleep_for(options.settle);
     kill(child, SIGKILL);

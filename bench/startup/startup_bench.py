@@ -7,7 +7,7 @@ that maps one empty 800 x 400 window.
 Runs on the X display of the environment (Xvfb and openbox under
 tests/with-desktop). The programs are launched in turn, the time to the
 mapping of their 800 x 400 window and their peak resident memory are taken
-by startup_map_timer, and the medians are printed with the ratios to the
+by prevodnik_startup_map_timer, and the medians are printed with the ratios to the
 floor. A third row, the floor with one line edit, shows how much of the
 difference is the font system, which an empty window never loads.
 """
@@ -36,9 +36,9 @@ def main() -> None:
     arguments = parser.parse_args()
 
     build = arguments.build_dir
-    timer = build / "bench/startup/startup_map_timer"
+    timer = build / "bench/startup/prevodnik_startup_map_timer"
     program = build / "ui/prevodnik-teplot"
-    floor = build / "bench/startup/startup_floor"
+    floor = build / "bench/startup/prevodnik_startup_floor"
     for path in [timer, program, floor]:
         if not path.is_file():
             sys.exit(f"{path} is missing: build the tree first")

@@ -1,5 +1,5 @@
-#include "conversion.h"
-#include "fake_view.h"
+#include "conversion/conversion.h"
+#include "tests/support/fake_view.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,5 +1,5 @@
-#include "format.h"
-#include "significant_digits.h"
+#include "conversion/internal/format.h"
+#include "conversion/internal/significant_digits.h"
 
 #include <cmath>
 #include <cstdio>

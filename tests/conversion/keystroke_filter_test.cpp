@@ -1,6 +1,6 @@
-#include "conversion.h"
-#include "fake_field.h"
-#include "keystroke_filter.h"
+#include "conversion/conversion.h"
+#include "conversion/keystroke_filter.h"
+#include "tests/support/fake_field.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,9 +1,9 @@
 // Feeds arbitrary field texts to the conversion, under every scale and both
 // decimal separators, and checks what it writes.
-#include "conversion.h"
-#include "fake_view.h"
-#include "fuzz_check.h"
-#include "parse.h"
+#include "conversion/conversion.h"
+#include "conversion/internal/parse.h"
+#include "tests/fuzz/fuzz_check.h"
+#include "tests/support/fake_view.h"
 
 #include <algorithm>
 #include <cmath>

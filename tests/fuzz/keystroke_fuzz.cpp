@@ -1,8 +1,8 @@
 // Types arbitrary sequences of keystrokes, with selections, into a field
 // holding an arbitrary text, and checks what the filter may and may not do.
-#include "fake_field.h"
-#include "fuzz_check.h"
-#include "keystroke_filter.h"
+#include "conversion/keystroke_filter.h"
+#include "tests/fuzz/fuzz_check.h"
+#include "tests/support/fake_field.h"
 
 #include <algorithm>
 #include <fuzzer/FuzzedDataProvider.h>

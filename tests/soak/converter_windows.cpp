@@ -1,8 +1,8 @@
-#include "converter_windows.h"
+#include "tests/soak/converter_windows.h"
 
-#include "form_controls.h"
-#include "main.h"
-#include "pozadi.h"
+#include "tests/support/form_controls.h"
+#include "ui/main.h"
+#include "ui/pozadi.h"
 
 #include <QLabel>
 #include <QLineEdit>

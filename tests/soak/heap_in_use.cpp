@@ -1,4 +1,4 @@
-#include "heap_in_use.h"
+#include "tests/soak/heap_in_use.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // GCC ships no header for the allocator's statistics; the run time has them.

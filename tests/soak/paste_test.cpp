@@ -1,9 +1,9 @@
 // Hostile texts pasted into the temperature field of the real window: a
 // million characters, and every byte value alone and together. The paste
 // bypasses the keystroke filter, so anything can reach the conversion.
-#include "application.h"
-#include "converter_windows.h"
-#include "result_lines_mirror.h"
+#include "tests/soak/converter_windows.h"
+#include "tests/soak/result_lines_mirror.h"
+#include "ui/application.h"
 
 #include <QClipboard>
 #include <QLabel>

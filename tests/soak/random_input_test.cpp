@@ -2,11 +2,11 @@
 // the real window as the X server would deliver them. After every step the
 // result lines must agree with the field, and the heap must not grow with
 // the number of steps.
-#include "application.h"
-#include "converter_windows.h"
-#include "heap_in_use.h"
-#include "main.h"
-#include "result_lines_mirror.h"
+#include "tests/soak/converter_windows.h"
+#include "tests/soak/heap_in_use.h"
+#include "tests/soak/result_lines_mirror.h"
+#include "ui/application.h"
+#include "ui/main.h"
 
 #include <QClipboard>
 #include <QLabel>

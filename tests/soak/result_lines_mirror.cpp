@@ -1,8 +1,8 @@
-#include "result_lines_mirror.h"
+#include "tests/soak/result_lines_mirror.h"
 
-#include "converter_windows.h"
-#include "fake_field.h"
-#include "keystroke_filter.h"
+#include "conversion/keystroke_filter.h"
+#include "tests/soak/converter_windows.h"
+#include "tests/support/fake_field.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "conversion.h"
-#include "fake_view.h"
+#include "conversion/conversion.h"
+#include "tests/support/fake_view.h"
 
 #include <QObject>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main.h"
+#include "ui/main.h"
 
 #include <QLatin1StringView>
 #include <QWidget>

@@ -1,18 +1,21 @@
 // The converter window and the backdrop on a real X server with a window
 // manager: start state, keyboard, scales, layout, placement, close box and
 // the commentary buttons' hover pictures.
-#include "Obrazky.h"
-#include "bitfield_bmp.h"
-#include "form_controls.h"
-#include "main.h"
-#include "pozadi.h"
+#include "tests/support/form_controls.h"
+#include "ui/Obrazky.h"
+#include "ui/bitfield_bmp.h"
+#include "ui/main.h"
+#include "ui/pozadi.h"
 
 #include <QAccessible>
 #include <QClipboard>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
 #include <QProcess>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
 #include <QToolTip>
