@@ -1,5 +1,6 @@
 # The two commands a newcomer needs: `make run` and `make test`.
-# Each installs what is missing, configures and builds first.
+# Each installs what is missing, configures and builds first. Configuring
+# runs every time, so that an edited preset takes effect; it is cheap.
 
 PRESET ?= default
 BUILD  := build/$(PRESET)
@@ -12,7 +13,7 @@ deps:
 	@tools/install-deps
 
 configure: deps
-	@[ -f $(BUILD)/build.ninja ] || cmake --preset $(PRESET)
+	cmake --preset $(PRESET)
 
 build: configure
 	cmake --build --preset $(PRESET)
