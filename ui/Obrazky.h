@@ -17,9 +17,7 @@ public:
 
     explicit TImage2(QWidget *parent = nullptr);
 
-    const TNotifyEvent &onMouseEnter() const { return m_onMouseEnter; }
     void setOnMouseEnter(TNotifyEvent handler) { m_onMouseEnter = std::move(handler); }
-    const TNotifyEvent &onMouseLeave() const { return m_onMouseLeave; }
     void setOnMouseLeave(TNotifyEvent handler) { m_onMouseLeave = std::move(handler); }
 
 protected:

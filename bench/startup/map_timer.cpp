@@ -4,8 +4,11 @@
 //
 //   prevodnik_startup_map_timer [--size WxH] [--settle MS] [--timeout MS] command [arguments...]
 //
-// Prints "<milliseconds> <peak RSS in KiB>" and exits 0, or explains on
-// stderr and exits 1. The time runs from just before fork() to the arrival of
+// Prints "<milliseconds> <peak RSS in KiB> <early>" and exits 0, or explains
+// on stderr and exits 1; <early> is 1 when the window was mapped before the
+// timer listened on it (then it is timed when found, at most one X round
+// trip late), else 0. The program's own output goes to stderr, so that the
+// standard output carries the timer's line alone. The time runs from just before fork() to the arrival of
 // the MapNotify event; the program is killed after the settle time (default
 // 300 ms, so that its first frame is painted) and its peak RSS is taken from
 // wait4().
@@ -205,6 +208,7 @@ int main(int argc, char *argv[])
     if (child < 0)
         fail("fork failed");
     if (child == 0) {
+        dup2(STDERR_FILENO, STDOUT_FILENO);
         execvp(options.command[0], options.command);
         std::perror(options.command[0]);
         _exit(127);
@@ -222,10 +226,6 @@ int main(int argc, char *argv[])
         pollfd connection{watcher.fileDescriptor(), POLLIN, 0};
         poll(&connection, 1, 20);
     }
-    if (watcher.missedMap())
-        std::fprintf(stderr,
-                     "prevodnik_startup_map_timer: the window was mapped before the timer listened on it\n");
-
     std::this_thread::sleep_for(options.settle);
     kill(child, SIGKILL);
     int status = 0;
@@ -233,6 +233,6 @@ int main(int argc, char *argv[])
     wait4(child, &status, 0, &usage);
 
     const double milliseconds = std::chrono::duration<double, std::milli>(*mappedAt - start).count();
-    std::printf("%.2f %ld\n", milliseconds, usage.ru_maxrss);
+    std::printf("%.2f %ld %d\n", milliseconds, usage.ru_maxrss, watcher.missedMap() ? 1 : 0);
     return 0;
 }

@@ -25,8 +25,9 @@ def launch(timer: Path, command: list[str]) -> tuple[float, float, bool]:
     result = subprocess.run([str(timer), *command], capture_output=True, text=True, check=False)
     if result.returncode != 0:
         sys.exit(f"{' '.join(command)}: {result.stderr.strip()}")
-    milliseconds, kib = result.stdout.split()
-    return float(milliseconds), int(kib) / 1024, bool(result.stderr)
+    # The program's own messages are on stderr; stdout is the timer's line.
+    milliseconds, kib, early = result.stdout.split()
+    return float(milliseconds), int(kib) / 1024, early == "1"
 
 
 def main() -> None:

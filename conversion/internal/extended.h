@@ -11,12 +11,11 @@ static_assert(std::numeric_limits<long double>::max_exponent == 16384);
 
 namespace teploty {
 
-// A finite extended number as significand × 2^exponent.
+// The magnitude of a finite extended number as significand × 2^exponent.
 struct ExtendedParts
 {
     std::uint64_t significand;
     int exponent;
-    bool negative;
 };
 
 inline ExtendedParts decompose(long double value)
@@ -30,7 +29,7 @@ inline ExtendedParts decompose(long double value)
     const int biased = signAndExponent & 0x7fff;
     // Denormals have the exponent of the smallest normal numbers.
     const int exponent = (biased == 0 ? 1 : biased) - 16383 - 63;
-    return {significand, exponent, (signAndExponent & 0x8000) != 0};
+    return {significand, exponent};
 }
 
 } // namespace teploty

@@ -189,6 +189,24 @@ def expect_silence(recorded, begin, end, what):
         sys.exit(f"FAIL: {what}: sound (peak {loudest}) where silence was expected")
 
 
+# What Qt's sound system says when it finds no sound server to connect to.
+NO_SERVER_MESSAGE = "PulseAudioService: pa_context_connect() failed"
+
+
+def expect_only_the_no_server_message(errors, who):
+    """Ends the test unless `errors`, what a program wrote to its standard
+    error after plays without a sound server, is that one message: it shows
+    that the sound plugin was loaded and asked the server, and that nothing
+    else went wrong."""
+    print(f"{who}'s messages:", errors or "(none)")
+    lines = [line for line in errors.splitlines() if line.strip()]
+    if NO_SERVER_MESSAGE not in lines:
+        sys.exit(f"FAIL: {who} never asked for the sound server: was the sound plugin loaded?")
+    others = [line for line in lines if line != NO_SERVER_MESSAGE]
+    if others:
+        sys.exit(f"FAIL: {who} said more than that no sound server is there: {others}")
+
+
 def expect_commentary_from_its_beginning(recorded, reference, after, until, within, what):
     """Ends the test unless the commentary alone is heard from its beginning,
     starting within `within` samples after `after` (a loaded machine may

@@ -9,8 +9,8 @@ import sys
 import tempfile
 import time
 
-from soundcheck import (PulseServer, Recorder, expect_commentary_from_its_beginning, expect_silence, seconds,
-                        wav_samples)
+from soundcheck import (PulseServer, Recorder, expect_commentary_from_its_beginning, expect_only_the_no_server_message,
+                        expect_silence, seconds, wav_samples)
 
 
 
@@ -77,9 +77,7 @@ def no_server(driver_path):
             driver.send(command)
             time.sleep(0.2)
         errors = driver.quit()
-    print("driver's messages:", errors or "(none)")
-    if "No audio device detected" in errors:
-        fail("a play was tried without a sound output")
+    expect_only_the_no_server_message(errors, "the driver")
 
 
 def main():

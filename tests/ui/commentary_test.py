@@ -20,7 +20,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "audio"))
 from desktop import wait_for_converter, xdotool  # noqa: E402
 from soundcheck import (PulseServer, Recorder, expect_commentary_from_its_beginning,  # noqa: E402
-                        expect_silence, seconds, wav_samples)
+                        expect_only_the_no_server_message, expect_silence, seconds, wav_samples)
 
 # Points inside the buttons, in the window: the play button stands at 648, 368
 # and the stop button at 760, 368, both at least 26 pixels high.
@@ -140,7 +140,7 @@ def no_server(program_path):
             if program.poll() is None:
                 program.kill()
             errors = program.communicate()[1]
-    print("the program's messages:", errors or "(none)")
+    expect_only_the_no_server_message(errors, "the program")
 
 
 def main():
