@@ -1,5 +1,6 @@
 #include "conversion/conversion.h"
 #include "tests/support/fake_view.h"
+#include "tests/support/test_text.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -8,24 +9,12 @@
 namespace teploty {
 namespace {
 
+using testing::caseName;
 using testing::FakeView;
+using testing::utf8;
 using Log = std::vector<std::string>;
 
 const std::u32string BelowZero = U"Zadána teplota nižší než absolutní nula!";
-
-std::string utf8(const std::u32string &text)
-{
-    std::string out;
-    for (const char32_t c : text) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else {
-            out += static_cast<char>(0xc0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3f));
-        }
-    }
-    return out;
-}
 
 // A field text and the captions it must give, written with a comma as the
 // decimal separator.
@@ -54,6 +43,13 @@ std::u32string withSeparator(std::u32string text, char32_t separator)
 class ConversionTable : public ::testing::TestWithParam<std::tuple<Row, char32_t>>
 {
 };
+
+// The field text and the separator: "273_dot_15_with_comma".
+std::string rowName(const ::testing::TestParamInfo<ConversionTable::ParamType> &info)
+{
+    const auto &[row, separator] = info.param;
+    return caseName(row.field) + (separator == U',' ? "_with_comma" : "_with_dot");
+}
 
 TEST_P(ConversionTable, WritesBothResultLines)
 {
@@ -128,12 +124,15 @@ const Row FahrenheitRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Kelvin, ConversionTable,
-                         ::testing::Combine(::testing::ValuesIn(KelvinRows), ::testing::Values(U',', U'.')));
+                         ::testing::Combine(::testing::ValuesIn(KelvinRows), ::testing::Values(U',', U'.')),
+                         rowName);
 INSTANTIATE_TEST_SUITE_P(Celsius, ConversionTable,
-                         ::testing::Combine(::testing::ValuesIn(CelsiusRows), ::testing::Values(U',', U'.')));
+                         ::testing::Combine(::testing::ValuesIn(CelsiusRows), ::testing::Values(U',', U'.')),
+                         rowName);
 INSTANTIATE_TEST_SUITE_P(Fahrenheit, ConversionTable,
                          ::testing::Combine(::testing::ValuesIn(FahrenheitRows),
-                                            ::testing::Values(U',', U'.')));
+                                            ::testing::Values(U',', U'.')),
+                         rowName);
 
 class ConversionUnderEveryScale : public ::testing::TestWithParam<ScaleButton>
 {
@@ -187,7 +186,18 @@ TEST_P(ConversionUnderEveryScale, MinusWithMoreIsNoLoneMinus)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, ConversionUnderEveryScale,
-                         ::testing::Values(ScaleButton::chkTK, ScaleButton::chkTC, ScaleButton::chkTF));
+                         ::testing::Values(ScaleButton::chkTK, ScaleButton::chkTC, ScaleButton::chkTF),
+                         [](const ::testing::TestParamInfo<ScaleButton> &info) {
+                             switch (info.param) {
+                             case ScaleButton::chkTK:
+                                 return "chkTK";
+                             case ScaleButton::chkTC:
+                                 return "chkTC";
+                             case ScaleButton::chkTF:
+                                 return "chkTF";
+                             }
+                             return "unknown";
+                         });
 
 TEST(ConversionPickScale, CelsiusSetsUnitAndPrefixThenConverts)
 {

@@ -1,5 +1,6 @@
 #include "conversion/internal/format.h"
 #include "conversion/internal/significant_digits.h"
+#include "tests/support/test_text.h"
 
 #include <cmath>
 #include <cstdio>
@@ -13,13 +14,8 @@
 namespace teploty {
 namespace {
 
-std::string narrow(const std::u32string &text)
-{
-    std::string out;
-    for (const char32_t c : text)
-        out += c < 0x80 ? static_cast<char>(c) : '?';
-    return out;
-}
+using testing::caseName;
+using testing::utf8;
 
 struct FormatCase
 {
@@ -27,20 +23,36 @@ struct FormatCase
     std::string text; // with a comma as the separator
 };
 
-void PrintTo(const FormatCase &c, std::ostream *os)
+// The value in the fewest significant digits that read back as it.
+std::string shortest(long double value)
 {
     char text[64];
-    std::snprintf(text, sizeof text, "%.21Lg", c.value);
-    *os << text;
+    for (int digits = 1;; ++digits) {
+        std::snprintf(text, sizeof text, "%.*Lg", digits, value);
+        if (digits == 21 || std::strtold(text, nullptr) == value)
+            return text;
+    }
+}
+
+void PrintTo(const FormatCase &c, std::ostream *os)
+{
+    *os << shortest(c.value);
 }
 
 class FormatTable : public ::testing::TestWithParam<FormatCase>
 {
 };
 
+// The value: "minus_12_dot_3".
+std::string rowName(const ::testing::TestParamInfo<FormatCase> &info)
+{
+    const std::string value = shortest(info.param.value);
+    return caseName(std::u32string(value.begin(), value.end()));
+}
+
 TEST_P(FormatTable, WritesTheNumber)
 {
-    EXPECT_EQ(narrow(formatResult(U"%1.2f", GetParam().value, U',')), GetParam().text);
+    EXPECT_EQ(utf8(formatResult(U"%1.2f", GetParam().value, U',')), GetParam().text);
 }
 
 // Just below 0.005: within 18 significant digits it is 0.005 already.
@@ -73,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{-std::numeric_limits<long double>::max(), "-1,18973149535723177E4932"},
         // infinities
         FormatCase{std::numeric_limits<long double>::infinity(), "INF"},
-        FormatCase{-std::numeric_limits<long double>::infinity(), "-INF"}));
+        FormatCase{-std::numeric_limits<long double>::infinity(), "-INF"}),
+    rowName);
 
 TEST(FormatPattern, ReplacesThePlaceholderWithTheSeparatorGiven)
 {

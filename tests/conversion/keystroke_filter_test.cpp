@@ -1,6 +1,7 @@
 #include "conversion/conversion.h"
 #include "conversion/keystroke_filter.h"
 #include "tests/support/fake_field.h"
+#include "tests/support/test_text.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -9,7 +10,9 @@
 namespace teploty {
 namespace {
 
+using testing::caseName;
 using testing::FakeField;
+using testing::utf8;
 constexpr char32_t Backspace = FakeField::Backspace;
 
 enum class Lines { Converted, Blanked, Untouched };
@@ -30,13 +33,21 @@ struct KeyCase
 
 void PrintTo(const KeyCase &c, std::ostream *os)
 {
-    *os << '"' << std::string(c.before.begin(), c.before.end()) << "\" caret " << c.caret << " sel "
-        << c.selected << " key 0x" << std::hex << static_cast<unsigned>(c.key);
+    *os << '"' << utf8(c.before) << "\" caret " << c.caret << " sel " << c.selected << " key 0x" << std::hex
+        << static_cast<unsigned>(c.key);
 }
 
 class KeystrokeFilterTable : public ::testing::TestWithParam<KeyCase>
 {
 };
+
+// The field, caret, selection and key: "273_dot_15_at0_sel6_key_5".
+std::string rowName(const ::testing::TestParamInfo<KeyCase> &info)
+{
+    const KeyCase &c = info.param;
+    return caseName(c.before) + "_at" + std::to_string(c.caret) + "_sel" + std::to_string(c.selected) +
+           "_key_" + caseName(std::u32string(1, c.key));
+}
 
 TEST_P(KeystrokeFilterTable, DecidesAsTheTableSays)
 {
@@ -120,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(EdgeCases, KeystrokeFilterTable, ::testing::Values(
     KeyCase{U"12",       0, 1, U'-',       U"-2",       1, 0, false, Pass,    Converted},
     KeyCase{U"-5",       0, 0, U'3',       U"3-5",      1, 0, false, Pass,    Converted},
     KeyCase{U"-0",       2, 0, U'5',       U"-05",      3, 0, false, Pass,    Converted},
-    KeyCase{U"5",        0, 1, U'5',       U"5",        1, 0, false, Swallow, Blanked}));
+    KeyCase{U"5",        0, 1, U'5',       U"5",        1, 0, false, Swallow, Blanked}), rowName);
 
 // Control characters (Ctrl+C, Ctrl+V, Ctrl+X, Ctrl+Z, Enter, Escape), the
 // space, letters, signs and everything beyond ASCII are refused untouched.
@@ -135,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(OtherCharacters, KeystrokeFilterTable, ::testing::Value
     KeyCase{U"273.15",   0, 6, U'e',       U"273.15",   0, 6, true,  Swallow, Untouched},
     KeyCase{U"273.15",   6, 0, U'+',       U"273.15",   6, 0, true,  Swallow, Untouched},
     KeyCase{U"273.15",   6, 0, U'°',       U"273.15",   6, 0, true,  Swallow, Untouched},
-    KeyCase{U"273.15",   6, 0, U'٣',       U"273.15",   6, 0, true,  Swallow, Untouched}));
+    KeyCase{U"273.15",   6, 0, U'٣',       U"273.15",   6, 0, true,  Swallow, Untouched}), rowName);
 // clang-format on
 
 TEST(KeystrokeFilter, PassesTheCommaOnAsAPoint)

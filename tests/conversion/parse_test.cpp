@@ -1,4 +1,5 @@
 #include "conversion/internal/parse.h"
+#include "tests/support/test_text.h"
 
 #include <bit>
 #include <cfloat>
@@ -28,12 +29,18 @@ struct ParseCase
 
 void PrintTo(const ParseCase &c, std::ostream *os)
 {
-    *os << '"' << std::string(c.text.begin(), c.text.end()) << '"';
+    *os << '"' << testing::utf8(c.text) << '"';
 }
 
 class ParseTable : public ::testing::TestWithParam<ParseCase>
 {
 };
+
+// The text: "1_dot_5e_minus_3".
+std::string rowName(const ::testing::TestParamInfo<ParseCase> &info)
+{
+    return testing::caseName(info.param.text);
+}
 
 // Compares bit for bit, so that -0 differs from 0.
 TEST_P(ParseTable, ReadsTheNumberAtTheStart)
@@ -74,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{U"4.9406564584124654e-324", 4.9406564584124654e-324},
         ParseCase{U"2.5e-324", 4.9406564584124654e-324}, ParseCase{U"2.4703282292062327e-324", 0},
         ParseCase{U"1e-400", 0}, ParseCase{U"-1e-400", -0.0}, ParseCase{U"1e-99999999999999999999999", 0},
-        ParseCase{U"0e99999", 0}));
+        ParseCase{U"0e99999", 0}),
+    rowName);
 
 TEST(ParseLongText, StaysCorrectForMillionsOfCharacters)
 {
