@@ -1,3 +1,5 @@
+#include "tests/support/close_box.h"
+
 #include <array>
 #include <cstdint>
 #include <fstream>
@@ -5,6 +7,11 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+void PrintTo(const CloseBoxColour &c, std::ostream *os)
+{
+    *os << "(" << c.red << ", " << c.green << ", " << c.blue << ")";
+}
 
 namespace {
 
@@ -27,17 +34,6 @@ unsigned le32(const Bytes &b, std::size_t at)
 unsigned be16(const Bytes &b, std::size_t at)
 {
     return b.at(at) << 8 | b.at(at + 1);
-}
-
-struct Rgb
-{
-    int red, green, blue;
-    bool operator==(const Rgb &) const = default;
-};
-
-void PrintTo(const Rgb &c, std::ostream *os)
-{
-    *os << "(" << c.red << ", " << c.green << ", " << c.blue << ")";
 }
 
 // A 5-bit level v widens to 8v + v div 4, as the window shows the close box.
@@ -66,29 +62,14 @@ TEST(CloseBox, IsA16BitBitFieldBitmapStoredBottomUp)
 
 TEST(CloseBox, EveryPixelHasItsColour)
 {
-    const Rgb F{115, 115, 115}, o{247, 247, 239}, X{123, 123, 123}, x{132, 132, 123}, c{206, 206, 198},
-        d{214, 214, 206}, e{214, 214, 214}, g{222, 222, 214}, h{222, 222, 222}, k{231, 231, 222};
-    const std::array<std::array<Rgb, 10>, 10> expected = {{
-        {F, F, F, F, F, F, F, F, F, F},
-        {F, o, o, o, o, o, o, o, o, F},
-        {F, o, X, g, o, o, e, X, o, F},
-        {F, o, d, X, e, g, X, d, o, F},
-        {F, o, o, d, X, X, d, o, o, F},
-        {F, o, o, h, X, X, d, o, o, F},
-        {F, o, k, x, c, e, X, d, o, F},
-        {F, o, x, c, o, o, e, X, o, F},
-        {F, o, o, o, o, o, o, o, o, F},
-        {F, F, F, F, F, F, F, F, F, F},
-    }};
-
     const Bytes bmp = readResource("closebox.bmp");
     ASSERT_EQ(bmp.size(), 266u);
     for (int row = 0; row < 10; ++row) {
         for (int col = 0; col < 10; ++col) {
             const unsigned v = le16(bmp, 66 + (9 - row) * 20 + 2 * col);
             EXPECT_EQ(v & 0x8000, 0u) << "unused top bit at row " << row << ", column " << col;
-            const Rgb got{widen(v >> 10 & 31), widen(v >> 5 & 31), widen(v & 31)};
-            EXPECT_EQ(got, expected[row][col]) << "row " << row << ", column " << col;
+            const CloseBoxColour got{widen(v >> 10 & 31), widen(v >> 5 & 31), widen(v & 31)};
+            EXPECT_EQ(got, closeBoxPixel(col, row)) << "row " << row << ", column " << col;
         }
     }
 }

@@ -6,23 +6,16 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QtTest>
 
-ConverterWindows::ConverterWindows() : m_errorBoxWatch(new QTimer(this))
+ConverterWindows::ConverterWindows()
 {
     // As the program starts: the backdrop first, then the converter window.
     m_backdrop = std::make_unique<TForm2>();
     Form2 = m_backdrop.get();
     m_converter = std::make_unique<TForm1>();
     Form1 = m_converter.get();
-
-    // An error box runs its own event loop; the watch runs inside it.
-    connect(m_errorBoxWatch, &QTimer::timeout, this, &ConverterWindows::closeErrorBox);
-    m_errorBoxWatch->start(10);
 }
 
 ConverterWindows::~ConverterWindows()
@@ -65,14 +58,4 @@ QRadioButton *ConverterWindows::button(teploty::ScaleButton which) const
         return control<QRadioButton>("chkTF");
     }
     return nullptr;
-}
-
-void ConverterWindows::closeErrorBox()
-{
-    auto *const box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-    if (!box || !box->isVisible())
-        return;
-    ++errorBoxes;
-    lastErrorBox = box->text();
-    box->button(QMessageBox::Ok)->click();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "conversion/view.h"
+#include "tests/support/error_box_watch.h"
 
 #include <QObject>
 #include <QString>
@@ -9,14 +10,12 @@
 class QLabel;
 class QLineEdit;
 class QRadioButton;
-class QTimer;
 class TForm1;
 class TForm2;
 
 // The program's two windows, opened as at start-up, for tests that drive the
 // converter window with real input on a real X server. Error boxes that the
-// window shows are closed with OK and remembered, so a test sees them
-// instead of waiting on them.
+// window shows are closed with OK and counted in errorBoxes.
 class ConverterWindows : public QObject
 {
 public:
@@ -31,14 +30,9 @@ public:
     QLabel *upperLine() const;
     QRadioButton *button(teploty::ScaleButton which) const;
 
-    // How many error boxes were shown, and the text of the last.
-    int errorBoxes = 0;
-    QString lastErrorBox;
+    const ErrorBoxWatch errorBoxes;
 
 private:
-    void closeErrorBox();
-
     std::unique_ptr<TForm2> m_backdrop;
     std::unique_ptr<TForm1> m_converter;
-    QTimer *m_errorBoxWatch;
 };

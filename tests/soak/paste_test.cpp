@@ -106,7 +106,7 @@ void PasteTest::verifyResultLines()
 {
     const QString mismatch = m_mirror->mismatch();
     QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
-    QCOMPARE(m_windows->errorBoxes, m_mirror->invalidOperations());
+    QCOMPARE(m_windows->errorBoxes.count(), m_mirror->invalidOperations());
 
     // The window still turns its event loop and paints the field.
     bool turned = false;

@@ -170,7 +170,7 @@ void RandomInputTest::initTestCase()
     windows.field()->setText(everything);
     QVERIFY(!windows.field()->window()->grab().isNull());
     windows.field()->setText(QStringLiteral("+NAN"));
-    QCOMPARE(windows.errorBoxes, 1);
+    QCOMPARE(windows.errorBoxes.count(), 1);
 }
 
 void RandomInputTest::init()
@@ -284,18 +284,18 @@ void RandomInputTest::keystrokesAndClicks()
     int baselineBoxes = 0;
 
     for (int i = 1; i <= steps; ++i) {
-        const int boxesBefore = m_windows->errorBoxes;
+        const int boxesBefore = m_windows->errorBoxes.count();
         QString failure = step();
         QCoreApplication::processEvents();
         if (failure.isEmpty())
             failure = m_mirror->mismatch();
-        if (failure.isEmpty() && m_windows->errorBoxes != m_mirror->invalidOperations())
+        if (failure.isEmpty() && m_windows->errorBoxes.count() != m_mirror->invalidOperations())
             failure = QStringLiteral("%1 error boxes for %2 values that are not a number")
-                          .arg(m_windows->errorBoxes)
+                          .arg(m_windows->errorBoxes.count())
                           .arg(m_mirror->invalidOperations());
-        if (failure.isEmpty() && m_windows->errorBoxes > boxesBefore) {
-            if (m_windows->lastErrorBox != QLatin1StringView("Invalid floating point operation"))
-                failure = QStringLiteral("an error box said \"%1\"").arg(m_windows->lastErrorBox);
+        if (failure.isEmpty() && m_windows->errorBoxes.count() > boxesBefore) {
+            if (m_windows->errorBoxes.last().text != QLatin1StringView("Invalid floating point operation"))
+                failure = QStringLiteral("an error box said \"%1\"").arg(m_windows->errorBoxes.last().text);
             // The window manager gives the focus back in its own time.
             else if (!QTest::qWaitFor([] {
                          const QWidget *const focus = QApplication::focusWidget();
@@ -314,25 +314,26 @@ void RandomInputTest::keystrokesAndClicks()
         if (i == warm) {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             baseline = heapInUse();
-            baselineBoxes = m_windows->errorBoxes;
+            baselineBoxes = m_windows->errorBoxes.count();
         }
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const std::size_t heapEnd = heapInUse();
     qInfo("heap in use after %d steps: %zu bytes; after %d steps: %zu bytes; %d error boxes", warm, baseline,
-          steps, heapEnd, m_windows->errorBoxes);
+          steps, heapEnd, m_windows->errorBoxes.count());
     if (baseline == 0)
         QSKIP("this allocator keeps no count (valgrind's does not); its own leak report is the check");
     // Caches go on filling a little (a few kilobytes); more than this over
     // 8,000 steps is over 8 bytes a step, which only a leak explains. Each
     // error box leaves up to about 2 KB more in Qt's X11 code, reachable and
     // freed at exit; a bare QMessageBox::critical in a loop does the same.
-    const std::size_t tolerance = 64 * 1024 + std::size_t(m_windows->errorBoxes - baselineBoxes) * 4096;
+    const std::size_t tolerance =
+        64 * 1024 + std::size_t(m_windows->errorBoxes.count() - baselineBoxes) * 4096;
     QVERIFY2(heapEnd <= baseline + tolerance,
              qPrintable(QStringLiteral("the heap grew by %1 bytes over %2 steps with %3 error boxes")
                             .arg(qlonglong(heapEnd) - qlonglong(baseline))
                             .arg(steps - warm)
-                            .arg(m_windows->errorBoxes - baselineBoxes)));
+                            .arg(m_windows->errorBoxes.count() - baselineBoxes)));
 }
 
 int main(int argc, char *argv[])

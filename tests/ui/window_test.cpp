@@ -1,6 +1,8 @@
 // The converter window and the backdrop on a real X server with a window
 // manager: start state, keyboard, scales, layout, placement, close box and
 // the commentary buttons' hover pictures.
+#include "tests/support/close_box.h"
+#include "tests/support/error_box_watch.h"
 #include "tests/support/form_controls.h"
 #include "ui/Obrazky.h"
 #include "ui/bitfield_bmp.h"
@@ -17,7 +19,6 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QScreen>
-#include <QTimer>
 #include <QToolTip>
 #include <QtTest>
 #include <memory>
@@ -41,22 +42,16 @@ void type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     QTest::keyClick(static_cast<QWidget *>(nullptr), key, modifiers);
 }
 
-// The close box, row by row from the top, in the 8-bit colours its 5-bit
-// levels expand to.
+// The close box as the window shows it.
 QImage expectedCloseBox()
 {
-    const QHash<char, QRgb> colours{
-        {'F', qRgb(115, 115, 115)}, {'.', qRgb(247, 247, 239)}, {'X', qRgb(123, 123, 123)},
-        {'x', qRgb(132, 132, 123)}, {'c', qRgb(206, 206, 198)}, {'d', qRgb(214, 214, 206)},
-        {'e', qRgb(214, 214, 214)}, {'g', qRgb(222, 222, 214)}, {'h', qRgb(222, 222, 222)},
-        {'k', qRgb(231, 231, 222)},
-    };
-    const char *const rows[] = {"FFFFFFFFFF", "F........F", "F.Xg..eX.F", "F.dXegXd.F", "F..dXXd..F",
-                                "F..hXXd..F", "F.kxceXd.F", "F.xc..eX.F", "F........F", "FFFFFFFFFF"};
-    QImage image(10, 10, QImage::Format_RGB32);
-    for (int y = 0; y < 10; ++y)
-        for (int x = 0; x < 10; ++x)
-            image.setPixel(x, y, colours.value(rows[y][x]));
+    QImage image(CloseBoxSize, CloseBoxSize, QImage::Format_RGB32);
+    for (int y = 0; y < CloseBoxSize; ++y) {
+        for (int x = 0; x < CloseBoxSize; ++x) {
+            const CloseBoxColour colour = closeBoxPixel(x, y);
+            image.setPixel(x, y, qRgb(colour.red, colour.green, colour.blue));
+        }
+    }
     return image;
 }
 
@@ -93,29 +88,6 @@ QImage pictureOnWindow(const QString &source, const QSize &area)
     const QImage picture(source);
     QPainter(&expected).drawImage(0, 0, picture);
     return expected;
-}
-
-// The message box that the next modal loop shows, as it was, closed with OK.
-struct SeenMessageBox
-{
-    QString title;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QList<QAbstractButton *>::size_type buttons = 0;
-};
-
-void acceptNextMessageBox(SeenMessageBox &seen, QObject *context)
-{
-    auto *const poll = new QTimer(context);
-    QObject::connect(poll, &QTimer::timeout, context, [poll, &seen] {
-        auto *const box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        poll->deleteLater();
-        seen = {box->windowTitle(), box->text(), box->icon(), box->buttons().size()};
-        box->button(QMessageBox::Ok)->click();
-    });
-    poll->start(10);
 }
 
 // The X server's stacking order of the managed windows, bottom first.
@@ -380,10 +352,11 @@ void WindowTest::designCaptionsWhenTheFirstActionEmptiesTheField()
 
 void WindowTest::invalidOperationShowsTheErrorBox()
 {
-    SeenMessageBox seen;
-    acceptNextMessageBox(seen, this);
+    const ErrorBoxWatch errorBoxes;
     // As pasted: the keystroke filter never sees it.
     field()->setText(QStringLiteral("+NAN"));
+    QCOMPARE(errorBoxes.count(), 1);
+    const ErrorBoxWatch::Seen &seen = errorBoxes.last();
     QCOMPARE(seen.text, QStringLiteral("Invalid floating point operation"));
     QCOMPARE(seen.title, QCoreApplication::applicationName());
     QCOMPARE(seen.icon, QMessageBox::Critical);
