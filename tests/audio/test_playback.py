@@ -9,8 +9,8 @@ import sys
 import tempfile
 import time
 
-from soundcheck import (PulseServer, Recorder, expect_commentary_from_its_beginning, expect_only_the_no_server_message,
-                        expect_silence, seconds, wav_samples)
+from soundcheck import (PulseServer, Recorder, expect_only_the_no_server_message, expect_scenario_heard, play_scenario,
+                        wav_samples)
 
 
 
@@ -41,32 +41,10 @@ def fail(message):
 def playback(driver_path, reference):
     with PulseServer() as server, Recorder(server) as recorder:
         driver = Driver(driver_path, server.client_env())
-        marks = {}
-
-        def step(name, command, pause):
-            driver.send(command)
-            marks[name] = recorder.mark()
-            time.sleep(pause)
-
-        step("idle stop", "stop", 0.5)
-        step("play", "play", 1.5)
-        step("stop", "stop", 0.7)
-        step("stop again", "stop", 0.5)
-        step("replay", "play", 2.0)
-        step("play over", "play", 2.0)
-        step("last stop", "stop", 0.5)
+        marks = play_scenario(recorder, driver.send)
         driver.quit()
         recorded = recorder.samples()
-
-    def from_the_beginning(name, until):
-        expect_commentary_from_its_beginning(recorded, reference, marks[name], marks[until], seconds(1.0), name)
-
-    expect_silence(recorded, 0, marks["play"], "stop with nothing played yet")
-    from_the_beginning("play", "stop")
-    expect_silence(recorded, marks["stop"] + seconds(0.2), marks["replay"], "stop, then stop with nothing playing")
-    from_the_beginning("replay", "play over")
-    from_the_beginning("play over", "last stop")
-    expect_silence(recorded, marks["last stop"] + seconds(0.2), len(recorded), "stop while playing over")
+    expect_scenario_heard(recorded, reference, marks, len(recorded))
 
 
 def no_server(driver_path):

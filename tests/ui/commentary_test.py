@@ -17,15 +17,15 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "audio"))
-from desktop import wait_for_converter, xdotool  # noqa: E402
-from soundcheck import (PulseServer, Recorder, expect_commentary_from_its_beginning,  # noqa: E402
-                        expect_only_the_no_server_message, expect_silence, seconds, wav_samples)
+from desktop import wait_for_converter, xdotool
+from soundcheck import (PulseServer, Recorder, expect_only_the_no_server_message, expect_scenario_heard, play_scenario,
+                        wav_samples)
 
 # Points inside the buttons, in the window: the play button stands at 648, 368
 # and the stop button at 760, 368, both at least 26 pixels high.
 PLAY = (648 + 47, 368 + 13)
 STOP = (760 + 12, 368 + 13)
+BUTTONS = {"play": PLAY, "stop": STOP}
 
 
 def fail(message):
@@ -71,40 +71,22 @@ def playback(program_path, reference):
             # The sound output is opened on the first click on play, not at start.
             if sound_clients(server, program.pid):
                 fail("the program connected to the sound server at start-up")
-            marks = {}
 
-            def step(name, button, pause):
-                marks[name] = recorder.mark()
-                click(button)
-                time.sleep(pause)
+            def still_a_client(name):
+                if name == "play" and not sound_clients(server, program.pid):
+                    fail("the program is not a client of the sound server while it plays")
 
-            step("idle stop", STOP, 0.5)
-            step("play", PLAY, 2.0)
-            if not sound_clients(server, program.pid):
-                fail("the program is not a client of the sound server while it plays")
-            step("stop", STOP, 0.7)
-            step("stop again", STOP, 0.5)
-            step("replay", PLAY, 1.5)
-            step("play over", PLAY, 1.5)
-            step("last stop", STOP, 0.7)
-            step("play before closing", PLAY, 0.5)
+            marks = play_scenario(recorder, lambda button: click(BUTTONS[button]), still_a_client)
+            closing = recorder.mark()
+            click(PLAY)
+            time.sleep(0.5)
             close_with_alt_f4(program, "while the commentary plays")
         finally:
             if program.poll() is None:
                 program.kill()
                 program.wait()
         recorded = recorder.samples()
-
-    def from_the_beginning(name, until):
-        expect_commentary_from_its_beginning(recorded, reference, marks[name], marks[until], seconds(1.5), name)
-
-    expect_silence(recorded, 0, marks["play"], "stop with nothing played yet")
-    from_the_beginning("play", "stop")
-    expect_silence(recorded, marks["stop"] + seconds(0.3), marks["replay"], "stop, then stop with nothing playing")
-    from_the_beginning("replay", "play over")
-    from_the_beginning("play over", "last stop")
-    expect_silence(recorded, marks["last stop"] + seconds(0.3), marks["play before closing"],
-                   "stop while playing over")
+    expect_scenario_heard(recorded, reference, marks, closing)
 
 
 def screen():

@@ -10,6 +10,10 @@ the analysis of that recording against the commentary file.
         recorded = rec.samples()
         start = find_start(recorded, reference, mark, seconds(0.5))
         similarity(recorded, start, reference, seconds(1.0))  # 1.0: alone, from the start
+
+Both playback tests, of the sound service alone and of the buttons in the
+window, press the same SCENARIO (play_scenario) and expect the same of the
+recording (expect_scenario_heard).
 """
 import array
 import math
@@ -216,3 +220,44 @@ def expect_commentary_from_its_beginning(recorded, reference, after, until, with
     print(f"{what}: heard {(start - after) / RATE:.3f} s later, match {score:.4f}")
     if score < MATCH:
         sys.exit(f"FAIL: {what}: not the commentary alone from its beginning (match {score:.4f})")
+
+
+# What both playback tests press, in order: a name for the step, the button,
+# and how long the step lets the commentary play or the silence last.
+SCENARIO = (
+    ("idle stop", "stop", 0.5),
+    ("play", "play", 2.0),
+    ("stop", "stop", 0.7),
+    ("stop again", "stop", 0.5),
+    ("replay", "play", 2.0),
+    ("play over", "play", 2.0),
+    ("last stop", "stop", 0.7),
+)
+
+
+def play_scenario(recorder, press, after_step=lambda name: None):
+    """Presses the buttons of SCENARIO with `press("play")` or
+    `press("stop")`, calls `after_step(name)` after each step, and returns
+    where in the recording each step began."""
+    marks = {}
+    for name, button, pause in SCENARIO:
+        marks[name] = recorder.mark()
+        press(button)
+        time.sleep(pause)
+        after_step(name)
+    return marks
+
+
+def expect_scenario_heard(recorded, reference, marks, end):
+    """Ends the test unless the recording, up to `end`, is what SCENARIO
+    sounds like: silence before the first play, the commentary from its
+    beginning after each play, alone, and silence after each stop."""
+    def from_the_beginning(name, until):
+        expect_commentary_from_its_beginning(recorded, reference, marks[name], marks[until], seconds(1.5), name)
+
+    expect_silence(recorded, 0, marks["play"], "stop with nothing played yet")
+    from_the_beginning("play", "stop")
+    expect_silence(recorded, marks["stop"] + seconds(0.3), marks["replay"], "stop, then stop with nothing playing")
+    from_the_beginning("replay", "play over")
+    from_the_beginning("play over", "last stop")
+    expect_silence(recorded, marks["last stop"] + seconds(0.3), end, "stop while playing over")
