@@ -1,5 +1,52 @@
 #pragma once
 
+// A map of the program, for whoever reads it first.
+//
+// Two windows, one instance each, reached through their globals:
+//   TForm1, Form1 (ui/main)    the converter window, 800 x 400 and borderless,
+//                              built from resources/main.ui ("Ui::TForm1")
+//   TForm2, Form2 (ui/pozadi)  the black backdrop ("pozadí") that fills the
+//                              screen; every activation brings Form1 to the
+//                              front, and closing it ends the program
+// ui/prevodnik.cpp creates the backdrop first, then the converter window.
+//
+// What runs when (the handlers are named after their control and event):
+//   a key typed into txtT   eventFilter -> txtTKeyPress -> teploty::filterKey
+//                           (conversion/keystroke_filter.h): the key passes,
+//                           is refused with a beep, or the filter sets the text
+//   any change of txtT      txtTChange -> teploty::convert
+//                           (conversion/conversion.h) writes the result lines
+//   chkTK, chkTC, chkTF     chkTKClick ... -> teploty::pickScale: unit, prefix,
+//                           then the conversion
+//   pointer on Image21/22   Image21MouseEnter ... show the red picture
+//   click on Image21        Image3Click: play the commentary (ui/commentary,
+//                           which loads the sound plugin on the first play)
+//   click on Image22        Image4Click: stop it (Image3Click and Image4Click
+//                           serve Image21 and Image22, against the rule)
+//   click on Image2         Image2Click; a close request FormCloseQuery: both
+//                           end the process with status 0
+// The conversion core sees the window only through the interfaces in
+// conversion/view.h, which ConverterControls (ui/converter_controls.h)
+// implements on the controls; an invalid operation comes back as an outcome
+// and shows the error box (ui/application.h).
+//
+// The controls' names:
+//   txtT                 the field: the known temperature
+//   chkTK, chkTC, chkTF  radio buttons: kelvin, Celsius or Fahrenheit is known
+//   lblTx, lblT          the prefix before the field ("T =", "t =") and the
+//                        unit behind it ("K", "°C", "°F")
+//   lblT2, lblT1         the result lines: lblT2 the upper, lblT1 the lower,
+//                        which also shows the message below absolute zero
+//   Image1, Label1       the title picture and the caption "Varianta:"
+//   Image2               the 10 x 10 close box (ui/bitfield_bmp decodes it)
+//   Image21, Image22     the play and stop buttons, of class TImage2
+//                        (ui/Obrazky, "obrázky": pictures), a TImage
+//                        (ui/image) that reports the pointer coming and going
+//   Kom, KomCer, KomNop, KomCerNop
+//                        hidden stores of the buttons' pictures: Kom
+//                        ("komentář", the commentary) is play, Nop the crossed
+//                        out one, stop; Cer ("červený") the red version
+
 #include "ui/converter_controls.h"
 
 #include <QWidget>
