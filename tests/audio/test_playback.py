@@ -9,8 +9,8 @@ import sys
 import tempfile
 import time
 
-from soundcheck import (PulseServer, Recorder, expect_only_the_no_server_message, expect_scenario_heard, play_scenario,
-                        wav_samples)
+from soundcheck import (PulseServer, Recorder, expect_only_the_no_server_message, expect_scenario_heard, fail,
+                        play_scenario, wav_samples)
 
 
 
@@ -32,10 +32,6 @@ class Driver:
         if self.process.returncode != 0:
             fail(f"driver exited with {self.process.returncode}: {errors}")
         return errors
-
-
-def fail(message):
-    sys.exit("FAIL: " + message)
 
 
 def playback(driver_path, reference):

@@ -126,6 +126,11 @@ class Recorder:
         self.thread.join()
 
 
+def fail(message):
+    """Ends the test with its verdict."""
+    sys.exit("FAIL: " + message)
+
+
 def wav_samples(path):
     """The samples of a 16-bit mono WAVE file with the 44-byte header."""
     with open(path, "rb") as f:
@@ -190,7 +195,7 @@ def expect_silence(recorded, begin, end, what):
     loudest = peak(recorded, begin, end)
     print(f"{what}: peak {loudest}")
     if loudest >= SILENCE:
-        sys.exit(f"FAIL: {what}: sound (peak {loudest}) where silence was expected")
+        fail(f"{what}: sound (peak {loudest}) where silence was expected")
 
 
 # What Qt's sound system says when it finds no sound server to connect to.
@@ -205,10 +210,10 @@ def expect_only_the_no_server_message(errors, who):
     print(f"{who}'s messages:", errors or "(none)")
     lines = [line for line in errors.splitlines() if line.strip()]
     if NO_SERVER_MESSAGE not in lines:
-        sys.exit(f"FAIL: {who} never asked for the sound server: was the sound plugin loaded?")
+        fail(f"{who} never asked for the sound server: was the sound plugin loaded?")
     others = [line for line in lines if line != NO_SERVER_MESSAGE]
     if others:
-        sys.exit(f"FAIL: {who} said more than that no sound server is there: {others}")
+        fail(f"{who} said more than that no sound server is there: {others}")
 
 
 def expect_commentary_from_its_beginning(recorded, reference, after, until, within, what):
@@ -219,7 +224,7 @@ def expect_commentary_from_its_beginning(recorded, reference, after, until, with
     score = similarity(recorded, start, reference, min(seconds(1.0), until - start))
     print(f"{what}: heard {(start - after) / RATE:.3f} s later, match {score:.4f}")
     if score < MATCH:
-        sys.exit(f"FAIL: {what}: not the commentary alone from its beginning (match {score:.4f})")
+        fail(f"{what}: not the commentary alone from its beginning (match {score:.4f})")
 
 
 # What both playback tests press, in order: a name for the step, the button,

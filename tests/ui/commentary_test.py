@@ -18,18 +18,14 @@ import tempfile
 import time
 
 from desktop import wait_for_converter, xdotool
-from soundcheck import (PulseServer, Recorder, expect_only_the_no_server_message, expect_scenario_heard, play_scenario,
-                        wav_samples)
+from soundcheck import (PulseServer, Recorder, expect_only_the_no_server_message, expect_scenario_heard, fail,
+                        play_scenario, wav_samples)
 
 # Points inside the buttons, in the window: the play button stands at 648, 368
 # and the stop button at 760, 368, both at least 26 pixels high.
 PLAY = (648 + 47, 368 + 13)
 STOP = (760 + 12, 368 + 13)
 BUTTONS = {"play": PLAY, "stop": STOP}
-
-
-def fail(message):
-    sys.exit("FAIL: " + message)
 
 
 def window_corner():
