@@ -1,12 +1,12 @@
 """Checks the committed commentary: the exact RIFF/WAVE layout the program
 carries, and that the recording is speech filling its 14.73 s."""
-import array
 import math
 import struct
 import sys
 import unittest
 
-RATE = 44100
+from soundcheck import RATE, envelope, wav_samples
+
 SAMPLES = 649684
 FULL_SCALE = 32768
 WINDOW = RATE // 20  # 50 ms
@@ -15,19 +15,12 @@ SPEECH_RMS = 0.01 * FULL_SCALE  # -40 dBFS: quieter windows count as pauses
 PATH = sys.argv.pop(1)
 
 
-def window_rms(samples):
-    return [math.sqrt(sum(x * x for x in samples[i:i + WINDOW]) / WINDOW)
-            for i in range(0, len(samples) - WINDOW + 1, WINDOW)]
-
-
 class CommentaryFile(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         with open(PATH, "rb") as f:
             cls.data = f.read()
-        cls.samples = array.array("h", cls.data[44:])
-        if sys.byteorder != "little":
-            cls.samples.byteswap()
+        cls.samples = wav_samples(PATH)
 
     def test_exact_size(self):
         self.assertEqual(len(self.data), 1299412)
@@ -60,7 +53,7 @@ class CommentaryFile(unittest.TestCase):
         self.assertLess(peak, FULL_SCALE - 1, "clipped")
 
     def test_speech_fills_the_time(self):
-        speech = [i for i, rms in enumerate(window_rms(self.samples)) if rms > SPEECH_RMS]
+        speech = [i for i, rms in enumerate(envelope(self.samples, window=WINDOW, hop=WINDOW)) if rms > SPEECH_RMS]
         self.assertTrue(speech, "only silence")
         seconds = WINDOW / RATE
         self.assertLess(speech[0] * seconds, 0.5, "speech starts late")

@@ -148,11 +148,12 @@ def peak(samples, begin, end):
     return max((abs(x) for x in samples[begin:end]), default=0)
 
 
-def envelope(samples, begin=0, end=None):
-    """RMS of 10 ms windows every 5 ms."""
+def envelope(samples, begin=0, end=None, window=WINDOW, hop=HOP):
+    """RMS of `window` samples every `hop` samples: 10 ms every 5 ms unless
+    given."""
     end = len(samples) if end is None else end
-    return [math.sqrt(sum(x * x for x in samples[i:i + WINDOW]) / WINDOW)
-            for i in range(begin, end - WINDOW + 1, HOP)]
+    return [math.sqrt(sum(x * x for x in samples[i:i + window]) / window)
+            for i in range(begin, end - window + 1, hop)]
 
 
 def correlation(a, b):
