@@ -8,6 +8,7 @@
 #include "ui/ui_main.h"
 
 #include <QCloseEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QScreen>
 #include <cstdlib>
@@ -216,6 +217,15 @@ void TForm1::Image22MouseEnter(QObject *)
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
+    // Dead keys, compose sequences and input methods send their characters
+    // as input-method text even to a field that asks for none: each one is
+    // typed through the filter, and text still being composed never shows.
+    if (watched == ui->txtT && event->type() == QEvent::InputMethod) {
+        const QString committed = static_cast<const QInputMethodEvent *>(event)->commitString();
+        for (const char32_t key : committed.toUcs4())
+            txtTKeyPress(key);
+        return true;
+    }
     if (watched == ui->txtT && event->type() == QEvent::KeyPress) {
         const auto &keyEvent = static_cast<const QKeyEvent &>(*event);
         if (const std::optional<char32_t> key = typedCharacter(keyEvent)) {
