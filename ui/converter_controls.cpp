@@ -1,5 +1,6 @@
 #include "ui/converter_controls.h"
 
+#include "ui/result_announcer.h"
 #include "ui/ui_main.h"
 
 #include <QApplication>
@@ -68,11 +69,19 @@ void ConverterControls::setCaption(teploty::Label which, std::u32string_view cap
     QLabel *const target = label(which);
     target->setText(toQString(caption));
     target->adjustSize();
+    resultLinesChanged(which);
 }
 
 void ConverterControls::setVisible(teploty::Label resultLine, bool visible)
 {
     label(resultLine)->setVisible(visible);
+    resultLinesChanged(resultLine);
+}
+
+void ConverterControls::resultLinesChanged(teploty::Label changed)
+{
+    if (m_announcer && (changed == teploty::Label::lblT1 || changed == teploty::Label::lblT2))
+        m_announcer->resultLinesChanged();
 }
 
 char32_t ConverterControls::decimalSeparator() const

@@ -3,6 +3,7 @@
 #include "conversion/view.h"
 
 class QLabel;
+class ResultAnnouncer;
 namespace Ui {
 class TForm1;
 }
@@ -14,6 +15,9 @@ class ConverterControls final : public teploty::ConverterView, public teploty::K
 {
 public:
     explicit ConverterControls(const Ui::TForm1 &ui) : m_ui(ui) {}
+
+    // Every change of a result line is told to `announcer` from then on.
+    void announceResultsThrough(ResultAnnouncer &announcer) { m_announcer = &announcer; }
 
     std::u32string fieldText() const override;
     bool isChecked(teploty::ScaleButton button) const override;
@@ -31,6 +35,8 @@ public:
 
 private:
     QLabel *label(teploty::Label which) const;
+    void resultLinesChanged(teploty::Label changed);
 
     const Ui::TForm1 &m_ui;
+    ResultAnnouncer *m_announcer = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "ui/application.h"
 #include "ui/caption_left_style.h"
 #include "ui/commentary.h"
+#include "ui/result_announcer.h"
 #include "ui/ui_main.h"
 
 #include <QCloseEvent>
@@ -95,6 +96,7 @@ TForm1::TForm1(QWidget *parent)
     // The commentary buttons start with copies of the black pictures.
     ui->Image21->setPicture(ui->Kom->picture());
     ui->Image22->setPicture(ui->KomNop->picture());
+    m_controls.announceResultsThrough(*new ResultAnnouncer(*ui->lblT2, *ui->lblT1, this));
 
     // Every character typed into the field goes through the keystroke filter,
     // composed characters included.

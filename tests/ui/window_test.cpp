@@ -8,6 +8,7 @@
 #include "ui/bitfield_bmp.h"
 #include "ui/main.h"
 #include "ui/pozadi.h"
+#include "ui/result_announcer.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -128,6 +129,7 @@ private slots:
     void scaleChange();
     void designCaptionsWhenTheFirstActionEmptiesTheField();
     void invalidOperationShowsTheErrorBox();
+    void settledResultsAnnouncedOnce();
     void layout();
     void backdropFillsScreenConverterCentred();
     void backdropActivationBringsConverterToFront();
@@ -367,6 +369,56 @@ void WindowTest::invalidOperationShowsTheErrorBox()
     QCOMPARE(label("lblT1")->text(), QStringLiteral("t = 0 °C"));
 }
 
+namespace {
+
+// What a screen reader is told: the text of every notification the window
+// shows.
+class Announcements : public QObject
+{
+public:
+    explicit Announcements(QWidget *window)
+    {
+        for (QWidget *const widget : window->findChildren<QWidget *>())
+            if (QAccessible::queryAccessibleInterface(widget)->role() == QAccessible::Notification)
+                widget->installEventFilter(this);
+    }
+    QStringList texts;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            texts << QAccessible::queryAccessibleInterface(watched)->text(QAccessible::Name);
+        return false;
+    }
+};
+
+} // namespace
+
+void WindowTest::settledResultsAnnouncedOnce()
+{
+    const Announcements announced(Form1);
+    const QString minus270 = QStringLiteral("t = -270,15 °C, t = -454,27 °F");
+    const QString message = QStringLiteral("Zadána teplota nižší než absolutní nula!");
+
+    field()->setFocus(Qt::TabFocusReason);
+    field()->selectAll();
+    type(Qt::Key_3); // the filter blanks the lines, then sets the text "3"
+    QTRY_COMPARE(announced.texts, QStringList{minus270});
+    type(Qt::Key_Period); // "3." converts to the same values
+    QTRY_COMPARE(announced.texts.size(), 2);
+    type(Qt::Key_Period); // a second point: refused, the lines stay blank
+    type(Qt::Key_5);
+    QTRY_COMPARE(announced.texts.size(), 3);
+    field()->selectAll();
+    type(Qt::Key_Minus); // a lone minus hides the lines
+    type(Qt::Key_5);
+    QTRY_COMPARE(announced.texts.size(), 4);
+    QCOMPARE(announced.texts,
+             (QStringList{minus270, minus270, QStringLiteral("t = -269,65 °C, t = -453,37 °F"), message}));
+    QCOMPARE(QApplication::focusWidget(), field());
+}
+
 void WindowTest::layout()
 {
     const QList<std::pair<const char *, QRect>> places{
@@ -378,8 +430,9 @@ void WindowTest::layout()
         {"chkTF", {160, 216, 185, 25}},  {"txtT", {80, 307, 121, 40}},
     };
     QStringList creationOrder;
+    // The notification for screen readers has no place on the window.
     for (const QObject *const child : Form1->children())
-        if (child->isWidgetType())
+        if (child->isWidgetType() && !qobject_cast<const ResultAnnouncer *>(child))
             creationOrder << child->objectName();
     QStringList expectedOrder;
     for (const auto &[name, place] : places) {

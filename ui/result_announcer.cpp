@@ -1,0 +1,67 @@
+#include "ui/result_announcer.h"
+
+#include <QAccessibleWidget>
+#include <QLabel>
+#include <QTimer>
+
+namespace {
+
+QAccessibleInterface *announcerAccessible(const QString &className, QObject *object)
+{
+    // Screen readers (Orca among them) speak a notification when it is shown.
+    if (className == QLatin1StringView(ResultAnnouncer::staticMetaObject.className()))
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Notification);
+    return nullptr;
+}
+
+void installAnnouncerAccessible()
+{
+    QAccessible::installFactory(announcerAccessible);
+}
+
+QString shownText(const QLabel &line)
+{
+    return line.isVisible() ? line.text() : QString();
+}
+
+} // namespace
+
+Q_CONSTRUCTOR_FUNCTION(installAnnouncerAccessible)
+
+ResultAnnouncer::ResultAnnouncer(const QLabel &upper, const QLabel &lower, QWidget *parent)
+    : QWidget(parent), m_upper(upper), m_lower(lower)
+{
+    // Nothing to see or to focus: it exists for screen readers alone.
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setGeometry(0, 0, 0, 0);
+    hide();
+}
+
+void ResultAnnouncer::resultLinesChanged()
+{
+    if (m_pending)
+        return;
+    m_pending = true;
+    QTimer::singleShot(0, this, &ResultAnnouncer::announce);
+}
+
+QString ResultAnnouncer::announcement() const
+{
+    QStringList lines;
+    for (const QLabel *const line : {&m_upper, &m_lower})
+        if (const QString text = shownText(*line); !text.isEmpty())
+            lines << text;
+    return lines.join(QStringLiteral(", "));
+}
+
+void ResultAnnouncer::announce()
+{
+    m_pending = false;
+    const QString text = announcement();
+    if (text.isEmpty())
+        return;
+    hide();
+    setAccessibleName(text);
+    show();
+}
