@@ -5,7 +5,9 @@
 #include "ui/application.h"
 #include "ui/caption_left_style.h"
 #include "ui/commentary.h"
+#include "ui/fixed_looks.h"
 #include "ui/result_announcer.h"
+#include "ui/sunken_frame_style.h"
 #include "ui/ui_main.h"
 
 #include <QCloseEvent>
@@ -92,6 +94,9 @@ TForm1::TForm1(QWidget *parent)
     radioStyle->setParent(this);
     for (QRadioButton *const button : {ui->chkTC, ui->chkTK, ui->chkTF})
         button->setStyle(radioStyle);
+    auto *const fieldStyle = new SunkenFrameStyle;
+    fieldStyle->setParent(this);
+    ui->txtT->setStyle(fieldStyle);
     makeCheckedButtonTheTabStop();
     // The commentary buttons start with copies of the black pictures.
     ui->Image21->setPicture(ui->Kom->picture());
@@ -137,9 +142,7 @@ void TForm1::FormCreate()
 {
     // Qt composes every window off screen in its backing store and puts it
     // on screen in one step: the window is double-buffered already.
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, QColor(247, 247, 239));
-    setPalette(colours);
+    fixLooks(*this, QColor(247, 247, 239));
     setAutoFillBackground(true);
 }
 

@@ -1,0 +1,255 @@
+// How the converter window looks on the screen, whatever the desktop: its
+// captions readable on the window colour with no boxes behind them, the
+// field black on white in a sunken frame, the hints readable. The same
+// checks run under a light desktop and under dark ones (tests/ui/CMakeLists.txt).
+#include "tests/support/form_controls.h"
+#include "ui/main.h"
+#include "ui/pozadi.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScreen>
+#include <QToolTip>
+#include <QtTest>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+const QColor WindowColour(247, 247, 239);
+
+// What the screen shows in `area` of `widget`, in device pixels.
+QImage onScreen(const QWidget *widget, const QRect &area)
+{
+    const QPoint corner = widget->mapToGlobal(area.topLeft());
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, corner.x(), corner.y(), area.width(), area.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+double luminance(QRgb colour)
+{
+    const auto linear = [](int channel) {
+        const double c = channel / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(colour)) + 0.7152 * linear(qGreen(colour)) + 0.0722 * linear(qBlue(colour));
+}
+
+// The contrast ratio of two colours, from 1 (the same) to 21 (black on white).
+double contrast(QRgb a, QRgb b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The colour that covers most of the image: the background of a caption.
+QRgb mostCommon(const QImage &image)
+{
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb found = 0;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most)
+            std::tie(found, most) = std::pair(it.key(), it.value());
+    return found;
+}
+
+// The pixel that stands out most from `background`.
+QRgb strongest(const QImage &image, QRgb background)
+{
+    QRgb found = background;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (contrast(image.pixel(x, y), background) > contrast(found, background))
+                found = image.pixel(x, y);
+    return found;
+}
+
+QString describe(QRgb colour)
+{
+    return QColor(colour).name();
+}
+
+// Whether the caption in `area` of `widget` stands on `background`, with
+// no box behind it, and its darkest ink reaches `darkest` : 1 against it.
+// The window may still be on its way to the screen: the check is repeated
+// until it holds or time runs out.
+void expectReadable(const QWidget *widget, const QRect &area, const QColor &background, double darkest = 4.5)
+{
+    QString seen;
+    const auto readable = [&] {
+        const QImage shown = onScreen(widget, area);
+        const QRgb behind = mostCommon(shown);
+        const QRgb ink = strongest(shown, behind);
+        seen = QStringLiteral("%1: ink %2 on %3, %4 : 1")
+                   .arg(widget->objectName(), describe(ink), describe(behind))
+                   .arg(contrast(ink, behind), 0, 'f', 2);
+        return behind == background.rgb() && luminance(ink) < luminance(behind) &&
+               contrast(ink, behind) >= darkest;
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(readable(), qPrintable(seen), 3000);
+}
+
+} // namespace
+
+class LooksTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void captionsDarkOnTheWindowColour();
+    void fieldBlackOnWhiteWithAVisibleSelection();
+    void fieldFrameIsSunken();
+    void hintReadable();
+
+private:
+    std::unique_ptr<TForm2> m_backdrop;
+    std::unique_ptr<TForm1> m_converter;
+};
+
+void LooksTest::init()
+{
+    m_backdrop = std::make_unique<TForm2>();
+    Form2 = m_backdrop.get();
+    m_converter = std::make_unique<TForm1>();
+    Form1 = m_converter.get();
+    Form2->showMaximized();
+    QTRY_VERIFY(Form1->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+}
+
+void LooksTest::cleanup()
+{
+    m_backdrop.reset();
+    Form2 = nullptr;
+    m_converter.reset();
+    Form1 = nullptr;
+}
+
+void LooksTest::captionsDarkOnTheWindowColour()
+{
+    // A digit typed into the field shows both result lines.
+    control<QLineEdit>("txtT")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(control<QLineEdit>("txtT"), Qt::Key_3);
+    QTRY_VERIFY(control("lblT1")->isVisible() && control("lblT2")->isVisible());
+
+    // In the text font, whatever the desktop's.
+    for (const char *const name : {"Label1", "lblTx", "lblT", "lblT1", "lblT2", "chkTC", "chkTK", "chkTF"})
+        QCOMPARE(QFontInfo(control(name)->font()).pixelSize(), 27);
+    for (const char *const name : {"Label1", "lblTx", "lblT", "lblT1", "lblT2"}) {
+        const QWidget *const label = control(name);
+        expectReadable(label, label->rect(), WindowColour);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    for (const char *const name : {"chkTC", "chkTK", "chkTF"}) {
+        // The caption, left of the button's circle.
+        const QWidget *const button = control(name);
+        expectReadable(button, button->rect().adjusted(0, 0, -40, 0), WindowColour);
+        if (QTest::currentTestFailed())
+            return;
+    }
+}
+
+void LooksTest::fieldBlackOnWhiteWithAVisibleSelection()
+{
+    QLineEdit *const field = control<QLineEdit>("txtT");
+    const QRect inside = field->rect().adjusted(4, 4, -4, -4);
+    expectReadable(field, inside, Qt::white, 15);
+    if (QTest::currentTestFailed())
+        return;
+
+    const QImage plain = onScreen(field, inside);
+    field->setFocus(Qt::TabFocusReason);
+    field->selectAll();
+    QImage selected;
+    QTRY_VERIFY_WITH_TIMEOUT((selected = onScreen(field, inside)) != plain, 3000);
+    // The pixels that the selection changed, in a row; the commonest of them
+    // is its background.
+    QList<QRgb> changed;
+    for (int y = 0; y < selected.height(); ++y)
+        for (int x = 0; x < selected.width(); ++x)
+            if (selected.pixel(x, y) != plain.pixel(x, y))
+                changed << selected.pixel(x, y);
+    QImage strip(int(changed.size()), 1, QImage::Format_RGB32);
+    for (int i = 0; i < strip.width(); ++i)
+        strip.setPixel(i, 0, changed[i]);
+    const QRgb highlight = mostCommon(strip);
+    const QRgb text = strongest(strip, highlight);
+    QVERIFY2(contrast(highlight, qRgb(255, 255, 255)) >= 3,
+             qPrintable(QStringLiteral("the selection %1 hardly shows on white").arg(describe(highlight))));
+    QVERIFY2(contrast(text, highlight) >= 4.5,
+             qPrintable(QStringLiteral("selected text %1 on %2").arg(describe(text), describe(highlight))));
+}
+
+void LooksTest::fieldFrameIsSunken()
+{
+    const QLineEdit *const field = control<QLineEdit>("txtT");
+    QCOMPARE(field->height(), 40);
+    QImage shown;
+    QTRY_VERIFY2_WITH_TIMEOUT(mostCommon(shown = onScreen(field, field->rect())) == qRgb(255, 255, 255),
+                              qPrintable(QStringLiteral("the field is %1").arg(describe(mostCommon(shown)))),
+                              3000);
+    const int right = shown.width() - 1, bottom = shown.height() - 1;
+    const int midX = shown.width() / 2, midY = shown.height() / 2;
+    // Each edge's two lines, outer and inner, at its middle; an edge is as
+    // dark as its darker line.
+    struct Edge
+    {
+        const char *name;
+        QRgb outer, inner;
+        double shade() const { return std::min(luminance(outer), luminance(inner)); }
+        QString describe() const
+        {
+            return QStringLiteral("the %1 edge (%2, %3)")
+                .arg(QLatin1StringView(name), QColor(outer).name(), QColor(inner).name());
+        }
+    };
+    const Edge top{"top", shown.pixel(midX, 0), shown.pixel(midX, 1)};
+    const Edge left{"left", shown.pixel(0, midY), shown.pixel(1, midY)};
+    const Edge lower{"bottom", shown.pixel(midX, bottom), shown.pixel(midX, bottom - 1)};
+    const Edge rightEdge{"right", shown.pixel(right, midY), shown.pixel(right - 1, midY)};
+    const double window = luminance(WindowColour.rgb());
+    for (const Edge &dark : {top, left}) {
+        // Shadowed: clearly darker than the window around the field ...
+        QVERIFY2((window + 0.05) / (dark.shade() + 0.05) >= 1.5,
+                 qPrintable(dark.describe() + QStringLiteral(" is not shadowed")));
+        // ... and than the lit edges.
+        for (const Edge &light : {lower, rightEdge})
+            QVERIFY2((light.shade() + 0.05) / (dark.shade() + 0.05) >= 1.5,
+                     qPrintable(dark.describe() + QStringLiteral(" is not darker than ") + light.describe()));
+    }
+}
+
+void LooksTest::hintReadable()
+{
+    QWidget *const chkTC = control("chkTC");
+    QTest::mouseMove(chkTC, chkTC->rect().center());
+    QTRY_VERIFY(QToolTip::isVisible());
+    QWidget *tip = nullptr;
+    for (QWidget *const window : QApplication::topLevelWidgets())
+        if (window->inherits("QTipLabel") && window->isVisible())
+            tip = window;
+    QVERIFY(tip);
+    // The hint may fade in: wait until it has its full contrast.
+    const auto hintContrast = [tip] {
+        const QImage shown = onScreen(tip, tip->rect().adjusted(2, 2, -2, -2));
+        const QRgb background = mostCommon(shown);
+        return contrast(strongest(shown, background), background);
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(hintContrast() >= 4.5,
+                              qPrintable(QStringLiteral("the hint's contrast is %1 : 1").arg(hintContrast())),
+                              3000);
+}
+
+QTEST_MAIN(LooksTest)
+#include "looks_test.moc"
