@@ -22,7 +22,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 # The libraries the program and its sound plugin link come from
 # dpkg-shlibdeps; these are what they load at run time: the X11 platform
-# plugin, a font with Arial's metrics, and the sound server's client library.
+# plugin, a font with Arial's metrics, the sound server's client library, and
+# Qt's translations of its own texts (the field's context menu).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2, libpulse0")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2, libpulse0, qt6-translations-l10n")
 include(CPack)

@@ -2,6 +2,7 @@
 #include "ui/main.h"
 #include "ui/pictures.h"
 #include "ui/pozadi.h"
+#include "ui/qt_translations.h"
 
 #include <QIcon>
 #include <exception>
@@ -10,6 +11,7 @@
 int main(int argc, char *argv[])
 {
     Application application(argc, argv);
+    loadQtTranslations();
     try {
         QApplication::setWindowIcon(QIcon(loadPicture(QStringLiteral(":/MAINICON.ico"))));
         // The backdrop comes first: it is the main window, and its activation

@@ -1,0 +1,81 @@
+#!/usr/bin/env python3
+"""The field's context menu, read through AT-SPI: in Czech under a Czech
+locale, in English under an English one. Its texts are Qt's own, so this is
+where the program's loading of Qt's translations shows.
+
+    context_menu_test.py PROGRAM LOCALE ITEM...
+
+Runs the program with LANG and LC_ALL set to LOCALE, selects the field's
+text with Tab, opens the menu with a real right click into the field and
+walks its items with the Down key; a screen reader hears each item's name as
+it gets the focus. Expects every ITEM among them. Runs inside a D-Bus session
+(dbus-run-session) on an X desktop with a window manager
+(tests/with-desktop); starts the accessibility bus itself.
+"""
+import os
+import subprocess
+import sys
+
+from desktop import wait_for_converter, wait_until, xdotool
+
+# A point inside the field, which stands at 80, 307 in the window, 121 x 40.
+FIELD = (80 + 60, 307 + 20)
+
+
+def main():
+    program, locale, expected = sys.argv[1], sys.argv[2], set(sys.argv[3:])
+    bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+    process = None
+    try:
+        import pyatspi
+        from gi.repository import GLib
+        desktop = pyatspi.Registry.getDesktop(0)
+        environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", LANG=locale, LC_ALL=locale)
+        environment.pop("LANGUAGE", None)
+        process = subprocess.Popen([program], env=environment)
+        wait_until(lambda: any(a is not None and a.name == os.path.basename(program) for a in desktop),
+                   "the program on the accessibility bus", seconds=15)
+        wait_for_converter()
+
+        # An item's name is its text and, after a tab, its shortcut.
+        heard = set()
+
+        def focused(event):
+            if event.detail1 == 1 and event.source.getRole() == pyatspi.ROLE_MENU_ITEM:
+                heard.add(event.source.name.split("\t")[0])
+
+        def walk_the_menu():
+            width, height = map(int, xdotool("getdisplaygeometry"))
+            left, top = (width - 800) // 2, (height - 400) // 2
+            xdotool("key", "Tab")  # to the field, its text selected: Cut and Copy enabled
+            xdotool("mousemove", str(left + FIELD[0]), str(top + FIELD[1]), "click", "3")
+            # Down until the walk has come round: every enabled item heard.
+            for _ in range(8):
+                xdotool("key", "Down")
+            return False
+
+        pyatspi.Registry.registerEventListener(focused, "object:state-changed:focused")
+        GLib.timeout_add(100, walk_the_menu)
+
+        def stop_when_heard():
+            if expected <= heard:
+                pyatspi.Registry.stop()
+            return True
+
+        GLib.timeout_add(100, stop_when_heard)
+        GLib.timeout_add_seconds(30, pyatspi.Registry.stop)
+        pyatspi.Registry.start()
+        if not expected <= heard:
+            sys.exit(f"the context menu under {locale} lacks {sorted(expected - heard)}; "
+                     f"heard {sorted(heard)}")
+        print(f"under {locale}: {sorted(heard)}")
+    finally:
+        if process is not None and process.poll() is None:
+            process.kill()
+            process.wait()
+        bus.terminate()
+        bus.wait()
+
+
+if __name__ == "__main__":
+    main()
