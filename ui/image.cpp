@@ -64,7 +64,7 @@ void TImage::setPicture(const QPixmap &picture)
 {
     m_picture = picture;
     m_source.clear();
-    resize(m_picture.size());
+    resize(m_picture.deviceIndependentSize().toSize());
     update();
 }
 
@@ -87,6 +87,9 @@ void TImage::click()
 void TImage::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    // A picture for another pixel ratio than the screen's (the 2x drawing at
+    // 1.25 or 1.5) is scaled smoothly rather than by repeating pixels.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawPixmap(0, 0, m_picture);
 }
 

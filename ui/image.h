@@ -4,8 +4,9 @@
 #include <QWidget>
 
 // A picture control. It draws its picture at natural size from its top left
-// corner and always takes the picture's size, the top left corner staying in
-// place. A press and release of the left mouse button over it is a click.
+// corner and always takes the picture's size in pixels (not device pixels),
+// the top left corner staying in place. A press and release of the left mouse
+// button over it is a click.
 // Screen readers see it as a picture, or as a push button that they can press
 // while something listens to its clicks.
 class TImage : public QWidget
@@ -25,7 +26,7 @@ public:
     // Throws std::runtime_error when the picture cannot be loaded.
     void setPictureSource(const QString &source);
 
-    QSize sizeHint() const override { return m_picture.size(); }
+    QSize sizeHint() const override { return m_picture.deviceIndependentSize().toSize(); }
 
     // Whether anything listens to clicked().
     bool hasClickHandler() const;

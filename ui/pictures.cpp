@@ -3,10 +3,21 @@
 #include "ui/bitfield_bmp.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <stdexcept>
 
-QPixmap loadPicture(const QString &path)
+namespace {
+
+// title.jpg gives title@2x.jpg.
+QString doubleSized(const QString &path)
+{
+    QString larger = path;
+    const qsizetype dot = larger.lastIndexOf(QLatin1Char('.'));
+    return larger.insert(dot < 0 ? larger.size() : dot, QStringLiteral("@2x"));
+}
+
+QImage decodePicture(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -15,5 +26,18 @@ QPixmap loadPicture(const QString &path)
     const QImage image = data.startsWith("BM") ? decodeBitFieldBmp(data) : QImage::fromData(data);
     if (image.isNull())
         throw std::runtime_error("Cannot read the picture " + path.toStdString());
-    return QPixmap::fromImage(image);
+    return image;
+}
+
+} // namespace
+
+QPixmap loadPicture(const QString &path)
+{
+    // The highest ratio of any screen: the window may stand on any of them.
+    if (qGuiApp->devicePixelRatio() > 1 && QFile::exists(doubleSized(path))) {
+        QPixmap picture = QPixmap::fromImage(decodePicture(doubleSized(path)));
+        picture.setDevicePixelRatio(2);
+        return picture;
+    }
+    return QPixmap::fromImage(decodePicture(path));
 }

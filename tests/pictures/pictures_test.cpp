@@ -74,6 +74,28 @@ TEST(CloseBox, EveryPixelHasItsColour)
     }
 }
 
+// The close box for screens of two device pixels to a pixel: the same
+// table, each pixel a 2 x 2 square, so no colour is added or lost.
+TEST(CloseBox, TwiceAsLargeIsEveryPixelDoubled)
+{
+    const Bytes small = readResource("closebox.bmp");
+    const Bytes large = readResource("closebox@2x.bmp");
+    ASSERT_EQ(large.size(), 14u + 40 + 12 + 20 * 40);
+    EXPECT_EQ(le32(large, 18), 20u);
+    EXPECT_EQ(le32(large, 22), 20u); // positive: bottom-up
+    EXPECT_EQ(le16(large, 28), 16u);
+    EXPECT_EQ(le32(large, 30), 3u);
+    for (std::size_t at = 54; at < 66; ++at)
+        EXPECT_EQ(large.at(at), small.at(at)) << "colour mask byte " << at;
+    ASSERT_EQ(le32(large, 10), 66u);
+    ASSERT_EQ(small.size(), 266u);
+    for (int row = 0; row < 20; ++row)
+        for (int col = 0; col < 20; ++col)
+            EXPECT_EQ(le16(large, 66 + (19 - row) * 40 + 2 * col),
+                      le16(small, 66 + (9 - row / 2) * 20 + 2 * (col / 2)))
+                << "row " << row << ", column " << col;
+}
+
 struct JpegCase
 {
     const char *file;
@@ -121,10 +143,18 @@ TEST_P(JpegPicture, IsBaselineJfifWithFullColourSampling)
 INSTANTIATE_TEST_SUITE_P(Window, JpegPicture,
                          testing::Values(JpegCase{"title.jpg", 177, 26}, JpegCase{"Kom.jpg", 94, 27},
                                          JpegCase{"KomCer.jpg", 94, 26}, JpegCase{"KomNop.jpg", 25, 27},
-                                         JpegCase{"KomCerNop.jpg", 25, 26}),
+                                         JpegCase{"KomCerNop.jpg", 25, 26}, JpegCase{"title@2x.jpg", 354, 52},
+                                         JpegCase{"Kom@2x.jpg", 188, 54}, JpegCase{"KomCer@2x.jpg", 188, 52},
+                                         JpegCase{"KomNop@2x.jpg", 50, 54},
+                                         JpegCase{"KomCerNop@2x.jpg", 50, 52}),
                          [](const auto &info) {
                              std::string name = info.param.file;
-                             return name.substr(0, name.find('.'));
+                             name = name.substr(0, name.find('.'));
+                             // Test names take letters, digits and underscores.
+                             for (char &c : name)
+                                 if (c == '@')
+                                     c = '_';
+                             return name;
                          });
 
 TEST(Icon, IsOne32x32ImageIn16StandardColoursWithAMask)

@@ -1,11 +1,15 @@
 // How the converter window looks on the screen, whatever the desktop: its
 // captions readable on the window colour with no boxes behind them, the
-// field black on white in a sunken frame, the hints readable. The same
-// checks run under a light desktop and under dark ones (tests/ui/CMakeLists.txt).
+// field black on white in a sunken frame, the hints readable, the pictures
+// drawn for the screen's pixels. The same checks run under a light desktop,
+// under dark ones and at scale factor 2 (tests/ui/CMakeLists.txt).
 #include "tests/support/form_controls.h"
+#include "ui/bitfield_bmp.h"
+#include "ui/image.h"
 #include "ui/main.h"
 #include "ui/pozadi.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -110,6 +114,7 @@ private slots:
     void fieldBlackOnWhiteWithAVisibleSelection();
     void fieldFrameIsSunken();
     void hintReadable();
+    void picturesDrawnForTheScreen();
 
 private:
     std::unique_ptr<TForm2> m_backdrop;
@@ -249,6 +254,64 @@ void LooksTest::hintReadable()
     QTRY_VERIFY2_WITH_TIMEOUT(hintContrast() >= 4.5,
                               qPrintable(QStringLiteral("the hint's contrast is %1 : 1").arg(hintContrast())),
                               3000);
+}
+
+void LooksTest::picturesDrawnForTheScreen()
+{
+    // Run at scale factors 1 and 2: a screen of one or two device pixels to
+    // a pixel shows each picture's own drawing for it, pixel for pixel.
+    const qreal ratio = Form1->devicePixelRatioF();
+    QVERIFY2(ratio == 1 || ratio == 2, qPrintable(QString::number(ratio)));
+    const QString size = ratio == 2 ? QStringLiteral("@2x") : QString();
+    const auto drawing = [&size](const char *name) {
+        return QImage(QStringLiteral(":/%1%2.jpg").arg(QLatin1StringView(name), size))
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const auto expectShown = [](const QWidget *widget, const QImage &expected) {
+        const QRect area(QPoint(), expected.size() / widget->devicePixelRatioF());
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            onScreen(widget, area) == expected,
+            qPrintable(widget->objectName() + QStringLiteral(" does not show its drawing")), 3000);
+    };
+    QTest::mouseMove(Form1, QPoint(400, 60));
+
+    const struct
+    {
+        const char *control;
+        const char *picture;
+        QSize size;
+    } shown[] = {
+        {"Image1", "title", {177, 26}}, {"Image21", "Kom", {94, 27}}, {"Image22", "KomNop", {25, 27}}};
+    for (const auto &[name, picture, pixels] : shown) {
+        // The size in pixels stays; only the device pixels are finer.
+        QCOMPARE(control(name)->size(), pixels);
+        expectShown(control(name), drawing(picture));
+        if (QTest::currentTestFailed())
+            return;
+        if (ratio == 2) {
+            const QImage doubled = QImage(QStringLiteral(":/%1.jpg").arg(QLatin1StringView(picture)))
+                                       .scaled(pixels * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                                       .convertToFormat(QImage::Format_RGB32);
+            QVERIFY2(onScreen(control(name), control(name)->rect()) != doubled,
+                     qPrintable(QStringLiteral("%1 shows doubled pixels").arg(QLatin1StringView(name))));
+        }
+    }
+
+    // The close box: its pixel table, each pixel a square of device pixels.
+    QFile closeBox(QStringLiteral(":/closebox.bmp"));
+    QVERIFY(closeBox.open(QIODevice::ReadOnly));
+    const QImage table = decodeBitFieldBmp(closeBox.readAll());
+    QCOMPARE(control("Image2")->size(), QSize(10, 10));
+    expectShown(control("Image2"),
+                table.scaled(table.size() * ratio, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+
+    // Under the pointer the play button turns red and a pixel shorter.
+    TImage *const play = control<TImage>("Image21");
+    QTest::mouseMove(Form1, play->geometry().topLeft() + QPoint(10, 10));
+    QTRY_COMPARE(play->size(), QSize(94, 26));
+    expectShown(play, drawing("KomCer"));
+    QTest::mouseMove(Form1, QPoint(400, 60));
+    QTRY_COMPARE(play->size(), QSize(94, 27));
 }
 
 QTEST_MAIN(LooksTest)

@@ -55,12 +55,13 @@ std::uint16_t pixel(char key)
 
 } // namespace
 
-QByteArray closeBoxBmp()
+QByteArray closeBoxBmp(int scale)
 {
-    constexpr int RowBytes = (Size * 2 + 3) / 4 * 4;
+    const int side = Size * scale;
+    const int RowBytes = (side * 2 + 3) / 4 * 4;
     constexpr int FileHeader = 14, InfoHeader = 40, Masks = 12;
     constexpr int DataOffset = FileHeader + InfoHeader + Masks;
-    constexpr int DataSize = RowBytes * Size;
+    const int DataSize = RowBytes * side;
 
     ByteWriter w;
     w.u8('B');
@@ -70,8 +71,8 @@ QByteArray closeBoxBmp()
     w.u32(DataOffset);
 
     w.u32(InfoHeader);
-    w.i32(Size);
-    w.i32(Size); // positive height: rows bottom-up
+    w.i32(side);
+    w.i32(side); // positive height: rows bottom-up
     w.u16(1);    // planes
     w.u16(16);   // bits per pixel
     w.u32(3);    // BI_BITFIELDS
@@ -85,10 +86,10 @@ QByteArray closeBoxBmp()
     w.u32(0x03E0);
     w.u32(0x001F);
 
-    for (int y = Size - 1; y >= 0; --y) {
-        for (const char key : Rows[y])
-            w.u16(pixel(key));
-        for (int pad = Size * 2; pad < RowBytes; ++pad)
+    for (int y = side - 1; y >= 0; --y) {
+        for (int x = 0; x < side; ++x)
+            w.u16(pixel(Rows[y / scale][x / scale]));
+        for (int pad = side * 2; pad < RowBytes; ++pad)
             w.u8(0);
     }
     return w.bytes();

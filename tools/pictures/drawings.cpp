@@ -29,9 +29,12 @@ QFont sansFont(int pixelSize, QFont::Weight weight)
     return font;
 }
 
-QImage canvas(int width, int height)
+// A canvas of width x height pixels, `scale` device pixels to each: a
+// painter on it draws in pixels and fills the device pixels.
+QImage canvas(int width, int height, int scale)
 {
-    QImage image(width, height, QImage::Format_RGB32);
+    QImage image(width * scale, height * scale, QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
     image.fill(Background);
     return image;
 }
@@ -119,32 +122,33 @@ void drawBar(QPainter &p, const QColor &colour)
     p.drawLine(bar);
 }
 
-QImage commentaryCanvas(int width, Look look)
+QImage commentaryCanvas(int width, Look look, int scale)
 {
     // The red pictures are one row shorter than the black ones.
-    return canvas(width, look == Look::Black ? 27 : 26);
+    return canvas(width, look == Look::Black ? 27 : 26, scale);
 }
 
 } // namespace
 
-QImage titlePicture()
+QImage titlePicture(int scale)
 {
     const QString title = QStringLiteral("Převodník teplot");
-    QImage image = canvas(177, 26);
+    QImage image = canvas(177, 26, scale);
     constexpr qreal Margin = 3;
     QPainter p(&image);
     p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-    p.setFont(fittingFont(title, QFont::Bold, QSizeF(image.width() - 2 * Margin, image.height() - 2)));
+    const QSizeF size = image.deviceIndependentSize();
+    p.setFont(fittingFont(title, QFont::Bold, QSizeF(size.width() - 2 * Margin, size.height() - 2)));
     p.setPen(TitleInk);
-    drawInkCentred(p, title, Margin, image.height() / 2.0);
+    drawInkCentred(p, title, Margin, size.height() / 2.0);
     return image;
 }
 
-QImage playPicture(Look look)
+QImage playPicture(Look look, int scale)
 {
     const QString word = QStringLiteral("Komentář");
     const QColor accent = look == Look::Black ? Black : Red;
-    QImage image = commentaryCanvas(94, look);
+    QImage image = commentaryCanvas(94, look, scale);
     QPainter p(&image);
     p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     drawRing(p, accent);
@@ -153,16 +157,17 @@ QImage playPicture(Look look)
     drawSoundArcs(p, SpeakerLeft);
 
     constexpr qreal WordLeft = 29;
-    p.setFont(fittingFont(word, QFont::Normal, QSizeF(image.width() - WordLeft - 1, 16)));
+    p.setFont(
+        fittingFont(word, QFont::Normal, QSizeF(image.deviceIndependentSize().width() - WordLeft - 1, 16)));
     p.setPen(accent);
     drawInkCentred(p, word, WordLeft, RingCentre.y());
     return image;
 }
 
-QImage stopPicture(Look look)
+QImage stopPicture(Look look, int scale)
 {
     const QColor accent = look == Look::Black ? Black : Red;
-    QImage image = commentaryCanvas(25, look);
+    QImage image = commentaryCanvas(25, look, scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     drawRing(p, accent);

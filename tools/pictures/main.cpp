@@ -1,6 +1,8 @@
 // Writes the program's pictures into the directory given as the only
 // argument: the close box and the icon as finished files, the JPEG pictures
-// as lossless PPM for tools/make-pictures to encode.
+// as lossless PPM for tools/make-pictures to encode. The window's pictures
+// come twice: as they are, and drawn for screens of two device pixels to a
+// pixel (name@2x), from which Qt also scales for 1.25 or 1.5.
 
 #include "closebox.h"
 #include "drawings.h"
@@ -39,16 +41,21 @@ int main(int argc, char *argv[])
     try {
         const QDir out(QString::fromLocal8Bit(argv[1]));
         writeFile(out, QStringLiteral("closebox.bmp"), closeBoxBmp());
+        writeFile(out, QStringLiteral("closebox@2x.bmp"), closeBoxBmp(2));
 
         const Icon icon;
         writeFile(out, QStringLiteral("MAINICON.ico"), icon.ico());
         writeImage(out, QStringLiteral("prevodnik-teplot.png"), icon.image());
 
-        writeImage(out, QStringLiteral("title.ppm"), titlePicture());
-        writeImage(out, QStringLiteral("Kom.ppm"), playPicture(Look::Black));
-        writeImage(out, QStringLiteral("KomCer.ppm"), playPicture(Look::Red));
-        writeImage(out, QStringLiteral("KomNop.ppm"), stopPicture(Look::Black));
-        writeImage(out, QStringLiteral("KomCerNop.ppm"), stopPicture(Look::Red));
+        for (const int scale : {1, 2}) {
+            const QString suffix =
+                scale == 1 ? QStringLiteral(".ppm") : QStringLiteral("@%1x.ppm").arg(scale);
+            writeImage(out, QStringLiteral("title") + suffix, titlePicture(scale));
+            writeImage(out, QStringLiteral("Kom") + suffix, playPicture(Look::Black, scale));
+            writeImage(out, QStringLiteral("KomCer") + suffix, playPicture(Look::Red, scale));
+            writeImage(out, QStringLiteral("KomNop") + suffix, stopPicture(Look::Black, scale));
+            writeImage(out, QStringLiteral("KomCerNop") + suffix, stopPicture(Look::Red, scale));
+        }
     } catch (const std::exception &e) {
         std::fprintf(stderr, "make-pictures: %s\n", e.what());
         return 1;
