@@ -1,5 +1,6 @@
 """Checks the committed commentary: the exact RIFF/WAVE layout the program
-carries, and that the recording is speech filling its 14.73 s."""
+carries, and that the recording is speech filling its 14.73 s and ending
+before the last 0.2 s."""
 import math
 import struct
 import sys
@@ -11,6 +12,7 @@ SAMPLES = 649684
 FULL_SCALE = 32768
 WINDOW = RATE // 20  # 50 ms
 SPEECH_RMS = 0.01 * FULL_SCALE  # -40 dBFS: quieter windows count as pauses
+QUIET_END = RATE // 5  # 0.2 s
 
 PATH = sys.argv.pop(1)
 
@@ -58,6 +60,8 @@ class CommentaryFile(unittest.TestCase):
         seconds = WINDOW / RATE
         self.assertLess(speech[0] * seconds, 0.5, "speech starts late")
         self.assertGreater((speech[-1] + 1) * seconds, SAMPLES / RATE - 1.0, "long silence at the end")
+        self.assertLess(max(abs(x) for x in self.samples[-QUIET_END:]), SPEECH_RMS,
+                        "speech in the last 0.2 s")
         longest_pause = max(b - a - 1 for a, b in zip(speech, speech[1:]))
         self.assertLess(longest_pause * seconds, 1.0, "long silence inside the speech")
 
