@@ -71,6 +71,37 @@ QString differingPixels(const QImage &actual, const QImage &expected)
     return differences.join(QStringLiteral("; "));
 }
 
+// Moves the real pointer to `pos` in the converter window and waits until
+// the window has the move. The X server reports it later, and moves that
+// pile up reach the window merged into the last; a move the server reports
+// to nobody is made again from a pixel aside.
+bool movePointer(const QPoint &pos)
+{
+    struct MoveSeen : QObject
+    {
+        QPoint target;
+        bool seen = false;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::MouseMove &&
+                static_cast<QMouseEvent *>(event)->position().toPoint() == target)
+                seen = true;
+            return false;
+        }
+    } filter;
+    filter.target = pos;
+    Form1->windowHandle()->installEventFilter(&filter);
+    if (QCursor::pos() == Form1->mapToGlobal(pos))
+        return true;
+    for (int attempt = 0; attempt < 5 && !filter.seen; ++attempt) {
+        if (attempt > 0)
+            QTest::mouseMove(Form1, pos + QPoint(1, 0));
+        QTest::mouseMove(Form1, pos);
+        (void)QTest::qWaitFor([&] { return filter.seen; }, 2000);
+    }
+    return filter.seen;
+}
+
 // What the screen shows in `area`, in global coordinates.
 QImage onScreen(const QRect &area)
 {
@@ -586,25 +617,31 @@ void WindowTest::hoverControlReportsEnterAndLeave()
             senders << sender;
         });
 
-    // The pointer's crossings come back from the X server; wait for the leave.
+    // The pointer's crossings come back from the X server: each move is
+    // waited for before the next, so that a busy test never skips one.
+    int enters = 0;
     int leaves = 0;
-    struct LeaveCounter : QObject
+    struct CrossingCounter : QObject
     {
-        int &count;
-        explicit LeaveCounter(int &count) : count(count) {}
+        int &enters;
+        int &leaves;
+        CrossingCounter(int &enters, int &leaves) : enters(enters), leaves(leaves) {}
         bool eventFilter(QObject *, QEvent *event) override
         {
-            count += event->type() == QEvent::Leave;
+            enters += event->type() == QEvent::Enter;
+            leaves += event->type() == QEvent::Leave;
             return false;
         }
-    } counter(leaves);
+    } counter(enters, leaves);
     image->installEventFilter(&counter);
     const QPoint outside = image->geometry().topLeft() - QPoint(20, 20);
-    QTest::mouseMove(Form1, outside);
-    QTest::mouseMove(Form1, image->geometry().center());
-    QTest::mouseMove(Form1, image->geometry().center() + QPoint(3, 1));
-    QTest::mouseMove(Form1, outside);
+    QVERIFY(movePointer(outside));
+    QVERIFY(movePointer(image->geometry().center()));
+    QTRY_COMPARE(enters, 1);
+    QVERIFY(movePointer(image->geometry().center() + QPoint(3, 1)));
+    QVERIFY(movePointer(outside));
     QTRY_COMPARE(leaves, 1);
+    QCOMPARE(enters, 1);
     image->setOnMouseEnter({});
     image->setOnMouseLeave({});
     QCOMPARE(seen, calls);
