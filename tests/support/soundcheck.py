@@ -30,6 +30,9 @@ SINK = "prevodnik_test"
 WINDOW = RATE // 100  # 10 ms envelope windows
 HOP = WINDOW // 2
 SILENCE = 64  # peak sample value below which a stretch counts as silent
+# Digital silence this long means that no sound plays: the commentary's
+# pauses are never all zero for so long.
+CUT = RATE // 10
 MATCH = 0.98  # the commentary alone scores 1.0; mixed with itself at most about 0.9
 
 
@@ -113,9 +116,32 @@ class Recorder:
         with self.lock:
             return len(self.data) // 2
 
-    def samples(self):
+    def listen(self, after, heard, pause, what, timeout=20):
+        """Waits until what was asked at sample `after` is heard ("sound", or
+        "cut" for the sound stopping; "none" when nothing changes), then for
+        `pause` seconds more of recording: a slow machine only makes it
+        later. Only what arrives is looked at, so the recording keeps up."""
+        found = after if heard == "none" else None
+        position, zeros = after, 0
+        deadline = time.monotonic() + timeout
+        while found is None or self.mark() < found + seconds(pause):
+            if time.monotonic() > deadline:
+                fail(f"{what}: nothing heard within {timeout} s")
+            time.sleep(0.05)
+            if found is not None:
+                continue
+            new = self.samples(position)
+            for offset, value in enumerate(new):
+                zeros = zeros + 1 if value == 0 else 0
+                if (heard == "sound" and abs(value) >= SILENCE) or (heard == "cut" and zeros == CUT):
+                    found = position + offset + 1 - (CUT if heard == "cut" else 1)
+                    break
+            position += len(new)
+
+    def samples(self, begin=0):
+        """The recording so far, from sample `begin` on."""
         with self.lock:
-            recorded = array.array("h", self.data[:len(self.data) // 2 * 2])
+            recorded = array.array("h", self.data[2 * begin:len(self.data) // 2 * 2])
         if sys.byteorder != "little":
             recorded.byteswap()
         return recorded
@@ -142,6 +168,17 @@ def wav_samples(path):
 
 def seconds(n):
     return round(n * RATE)
+
+
+def find_cut(samples, after, end, length=CUT):
+    """Where the sound stops from `after` on, before `end`: the first of
+    `length` samples of digital silence, or None."""
+    zeros = 0
+    for i in range(after, min(end, len(samples))):
+        zeros = zeros + 1 if samples[i] == 0 else 0
+        if zeros == length:
+            return i - length + 1
+    return None
 
 
 def peak(samples, begin, end):
@@ -217,6 +254,17 @@ def expect_only_the_no_server_message(errors, who):
         fail(f"{who} said more than that no sound server is there: {others}")
 
 
+def expect_stopped(recorded, after, until, within, what):
+    """Ends the test unless the sound stops within `within` samples after
+    `after` (a loaded machine may stop it late) and stays silent until
+    `until`."""
+    cut = find_cut(recorded, after, min(until, after + within + CUT))
+    if cut is None:
+        fail(f"{what}: still sounding {within / RATE:.1f} s later")
+    print(f"{what}: silent {(cut - after) / RATE:.3f} s later")
+    expect_silence(recorded, cut, until, what)
+
+
 def expect_commentary_from_its_beginning(recorded, reference, after, until, within, what):
     """Ends the test unless the commentary alone is heard from its beginning,
     starting within `within` samples after `after` (a loaded machine may
@@ -226,18 +274,25 @@ def expect_commentary_from_its_beginning(recorded, reference, after, until, with
     print(f"{what}: heard {(start - after) / RATE:.3f} s later, match {score:.4f}")
     if score < MATCH:
         fail(f"{what}: not the commentary alone from its beginning (match {score:.4f})")
+    # A sound still playing may be heard until it is cut; once cut, nothing
+    # more of it may come before the new beginning. (The commentary's own
+    # pauses are all zero for 5 ms only between its sentences.)
+    cut = find_cut(recorded, after, start, seconds(0.005))
+    if cut is not None:
+        expect_silence(recorded, cut, start - seconds(0.002), f"{what}: from the cut to its beginning")
 
 
 # What both playback tests press, in order: a name for the step, the button,
-# and how long the step lets the commentary play or the silence last.
+# what the press should be heard to do (Recorder.listen), and how long the
+# step then lets the commentary play or the silence last.
 SCENARIO = (
-    ("idle stop", "stop", 0.5),
-    ("play", "play", 2.0),
-    ("stop", "stop", 0.7),
-    ("stop again", "stop", 0.5),
-    ("replay", "play", 2.0),
-    ("play over", "play", 2.0),
-    ("last stop", "stop", 0.7),
+    ("idle stop", "stop", "none", 0.5),
+    ("play", "play", "sound", 2.0),
+    ("stop", "stop", "cut", 0.7),
+    ("stop again", "stop", "none", 0.5),
+    ("replay", "play", "sound", 2.0),
+    ("play over", "play", "sound", 2.0),
+    ("last stop", "stop", "cut", 0.7),
 )
 
 
@@ -246,10 +301,10 @@ def play_scenario(recorder, press, after_step=lambda name: None):
     `press("stop")`, calls `after_step(name)` after each step, and returns
     where in the recording each step began."""
     marks = {}
-    for name, button, pause in SCENARIO:
+    for name, button, heard, pause in SCENARIO:
         marks[name] = recorder.mark()
         press(button)
-        time.sleep(pause)
+        recorder.listen(marks[name], heard, pause, name)
         after_step(name)
     return marks
 
@@ -257,13 +312,14 @@ def play_scenario(recorder, press, after_step=lambda name: None):
 def expect_scenario_heard(recorded, reference, marks, end):
     """Ends the test unless the recording, up to `end`, is what SCENARIO
     sounds like: silence before the first play, the commentary from its
-    beginning after each play, alone, and silence after each stop."""
+    beginning after each play, alone and with nothing of the old sound after
+    its cut, and silence from where each stop took effect."""
     def from_the_beginning(name, until):
         expect_commentary_from_its_beginning(recorded, reference, marks[name], marks[until], seconds(1.5), name)
 
     expect_silence(recorded, 0, marks["play"], "stop with nothing played yet")
     from_the_beginning("play", "stop")
-    expect_silence(recorded, marks["stop"] + seconds(0.3), marks["replay"], "stop, then stop with nothing playing")
+    expect_stopped(recorded, marks["stop"], marks["replay"], seconds(1.5), "stop, then stop with nothing playing")
     from_the_beginning("replay", "play over")
     from_the_beginning("play over", "last stop")
-    expect_silence(recorded, marks["last stop"] + seconds(0.3), end, "stop while playing over")
+    expect_stopped(recorded, marks["last stop"], end, seconds(1.5), "stop while playing over")

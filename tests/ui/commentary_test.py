@@ -75,7 +75,7 @@ def playback(program_path, reference):
             marks = play_scenario(recorder, lambda button: click(BUTTONS[button]), still_a_client)
             closing = recorder.mark()
             click(PLAY)
-            time.sleep(0.5)
+            recorder.listen(closing, "sound", 0.5, "play before closing")
             close_with_alt_f4(program, "while the commentary plays")
         finally:
             if program.poll() is None:
