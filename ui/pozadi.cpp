@@ -10,7 +10,7 @@ TForm2 *Form2 = nullptr;
 TForm2::TForm2(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Převodník teplot"));
     QPalette colours = palette();
     colours.setColor(QPalette::Window, Qt::black);
     setPalette(colours);
@@ -26,6 +26,8 @@ void TForm2::changeEvent(QEvent *event)
 
 void TForm2::FormActivate()
 {
+    // A minimised converter window counts as hidden.
+    Form1->setWindowState(Form1->windowState() & ~Qt::WindowMinimized);
     Form1->show();
     Form1->raise();
     Form1->activateWindow();

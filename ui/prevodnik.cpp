@@ -1,28 +1,27 @@
 #include "ui/application.h"
 #include "ui/main.h"
 #include "ui/pictures.h"
-#include "ui/pozadi.h"
+#include "ui/program_windows.h"
 #include "ui/qt_translations.h"
+#include "ui/termination.h"
 
 #include <QIcon>
 #include <exception>
-#include <memory>
 
 int main(int argc, char *argv[])
 {
     Application application(argc, argv);
     loadQtTranslations();
+    // The desktop entry of the same name groups the windows under it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("prevodnik-teplot"));
     try {
         QApplication::setWindowIcon(QIcon(loadPicture(QStringLiteral(":/MAINICON.ico"))));
-        // The backdrop comes first: it is the main window, and its activation
-        // shows the converter window in front of it. It also goes first, so
-        // that no activation of it can reach a converter window being destroyed.
-        std::unique_ptr<TForm1> converter;
-        const auto backdrop = std::make_unique<TForm2>();
-        Form2 = backdrop.get();
-        converter = std::make_unique<TForm1>();
-        Form1 = converter.get();
-        Form2->showMaximized();
+        ProgramWindows windows;
+        // The session ends the program as a close request to the converter
+        // window does.
+        const TerminationRequests termination;
+        QObject::connect(&termination, &TerminationRequests::requested, Form1, &QWidget::close);
+        windows.show();
         QApplication::exec();
         return 0;
     } catch (const std::exception &error) {
