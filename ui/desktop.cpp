@@ -68,8 +68,10 @@ void fillScreen(QWidget &window)
     // Full screen rather than maximised: a maximised window leaves the
     // panels their room. The geometry serves where no window manager acts
     // on the request.
+    // Unlike showFullScreen(), this does not activate the window.
     window.setGeometry(QGuiApplication::primaryScreen()->geometry());
-    window.showFullScreen();
+    window.setWindowState(window.windowState() | Qt::WindowFullScreen);
+    window.show();
 }
 
 void showInFrontOf(QWidget &window, QWidget &owner)

@@ -231,6 +231,13 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
             txtTKeyPress(key);
         return true;
     }
+    // The field's whole text is selected whenever it gains the focus other
+    // than by a click: by Tab, and also when the window is activated again.
+    if (watched == ui->txtT && event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<const QFocusEvent &>(*event).reason();
+        if (reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason)
+            ui->txtT->selectAll();
+    }
     if (watched == ui->txtT && event->type() == QEvent::KeyPress) {
         const auto &keyEvent = static_cast<const QKeyEvent &>(*event);
         if (const std::optional<char32_t> key = typedCharacter(keyEvent)) {

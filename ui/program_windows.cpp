@@ -30,6 +30,10 @@ ProgramWindows::~ProgramWindows()
 
 void ProgramWindows::show()
 {
+    // The converter, not the backdrop, takes the focus at start: a window
+    // manager that focused the backdrop as it appears would take the focus
+    // away from the converter for a moment.
+    Form2->setAttribute(Qt::WA_ShowWithoutActivating);
     fillScreen(*Form2);
     showInFrontOf(*Form1, *Form2);
 }

@@ -2,33 +2,20 @@
 
 #include "tests/support/form_controls.h"
 #include "ui/main.h"
-#include "ui/pozadi.h"
+#include "ui/program_windows.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QtTest>
 
-ConverterWindows::ConverterWindows()
-{
-    // As the program starts: the backdrop first, then the converter window.
-    m_backdrop = std::make_unique<TForm2>();
-    Form2 = m_backdrop.get();
-    m_converter = std::make_unique<TForm1>();
-    Form1 = m_converter.get();
-}
+ConverterWindows::ConverterWindows() : m_windows(std::make_unique<ProgramWindows>()) {}
 
-ConverterWindows::~ConverterWindows()
-{
-    m_converter.reset();
-    Form1 = nullptr;
-    m_backdrop.reset();
-    Form2 = nullptr;
-}
+ConverterWindows::~ConverterWindows() = default;
 
 bool ConverterWindows::open()
 {
-    Form2->showMaximized();
+    m_windows->show();
     return QTest::qWaitFor([] { return Form1->isVisible(); }) && QTest::qWaitForWindowActive(Form1);
 }
 

@@ -10,8 +10,7 @@
 class QLabel;
 class QLineEdit;
 class QRadioButton;
-class TForm1;
-class TForm2;
+class ProgramWindows;
 
 // The program's two windows, opened as at start-up, for tests that drive the
 // converter window with real input on a real X server. Error boxes that the
@@ -22,7 +21,8 @@ public:
     ConverterWindows();
     ~ConverterWindows() override;
 
-    // Shows the backdrop and waits until the converter window is active.
+    // Shows the windows as at start-up and waits until the converter window
+    // is active.
     bool open();
 
     QLineEdit *field() const;
@@ -33,6 +33,5 @@ public:
     const ErrorBoxWatch errorBoxes;
 
 private:
-    std::unique_ptr<TForm2> m_backdrop;
-    std::unique_ptr<TForm1> m_converter;
+    std::unique_ptr<ProgramWindows> m_windows;
 };

@@ -16,13 +16,7 @@ import subprocess
 import sys
 import tempfile
 
-from desktop import find_window, xdotool
-
-
-def visible(title):
-    result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
-                            capture_output=True, text=True)
-    return result.stdout.split()
+from desktop import program_windows, xdotool
 
 
 def main():
@@ -35,15 +29,15 @@ def main():
         env = dict(os.environ, QT_QPA_PLATFORM_PLUGIN_PATH=platform_plugins)
         process = subprocess.Popen([copy], env=env)
         try:
-            box = find_window(os.path.basename(program))
-            if visible("Form1") or visible("Form2"):
+            box = int(xdotool("search", "--sync", "--onlyvisible", "--name", f"^{os.path.basename(program)}$")[0])
+            if program_windows():
                 sys.exit("a window of the program is shown beside the error box")
             xdotool("windowactivate", "--sync", str(box), "key", "Return")
             status = process.wait(timeout=10)
         finally:
             if process.poll() is None:
                 process.kill()
-    if visible("Form1") or visible("Form2"):
+    if program_windows():
         sys.exit("a window of the program was left")
     if status != 0:
         sys.exit(f"the program ended with status {status}")

@@ -8,6 +8,7 @@
 #include "ui/bitfield_bmp.h"
 #include "ui/main.h"
 #include "ui/pozadi.h"
+#include "ui/program_windows.h"
 #include "ui/result_announcer.h"
 
 #include <QAccessible>
@@ -153,6 +154,7 @@ private slots:
     void tabStopIsTheCheckedButton_data();
     void tabStopIsTheCheckedButton();
     void clickIntoFieldDoesNotSelect();
+    void fieldSelectedWhenTheWindowIsActivatedAgain();
     void typicalKeystroke();
     void keysReachTheFilterAsCharacters_data();
     void keysReachTheFilterAsCharacters();
@@ -175,29 +177,21 @@ private slots:
     void commentaryButtonRedUnderThePointer();
 
 private:
-    std::unique_ptr<TForm2> m_backdrop;
-    std::unique_ptr<TForm1> m_converter;
+    std::unique_ptr<ProgramWindows> m_windows;
 };
 
 void WindowTest::init()
 {
-    // As the program starts: the backdrop first, then the converter window,
-    // which the backdrop's activation brings to the front.
-    m_backdrop = std::make_unique<TForm2>();
-    Form2 = m_backdrop.get();
-    m_converter = std::make_unique<TForm1>();
-    Form1 = m_converter.get();
-    Form2->showMaximized();
+    // As the program starts.
+    m_windows = std::make_unique<ProgramWindows>();
+    m_windows->show();
     QTRY_VERIFY(Form1->isVisible());
     QVERIFY(QTest::qWaitForWindowActive(Form1));
 }
 
 void WindowTest::cleanup()
 {
-    m_backdrop.reset();
-    Form2 = nullptr;
-    m_converter.reset();
-    Form1 = nullptr;
+    m_windows.reset();
 }
 
 void WindowTest::startState()
@@ -265,6 +259,35 @@ void WindowTest::clickIntoFieldDoesNotSelect()
     QCOMPARE(QApplication::focusWidget(), field());
     QVERIFY(!field()->hasSelectedText());
     QCOMPARE(field()->cursorPosition(), 6);
+}
+
+void WindowTest::fieldSelectedWhenTheWindowIsActivatedAgain()
+{
+    type(Qt::Key_Tab);
+    type(Qt::Key_End);
+    QVERIFY(!field()->hasSelectedText());
+    // The backdrop is activated, as by a click on the black area, and hands
+    // the focus back to the converter window.
+    int focusReturns = 0;
+    struct FocusCounter : QObject
+    {
+        int &count;
+        explicit FocusCounter(int &count) : count(count) {}
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            count += event->type() == QEvent::FocusIn;
+            return false;
+        }
+    } counter(focusReturns);
+    field()->installEventFilter(&counter);
+    Form2->raise();
+    Form2->activateWindow();
+    QTRY_COMPARE(focusReturns, 1);
+    QTRY_VERIFY(Form1->isActiveWindow());
+    QCOMPARE(QApplication::focusWidget(), field());
+    QCOMPARE(field()->selectedText(), QStringLiteral("273.15"));
+    type(Qt::Key_7);
+    QCOMPARE(field()->text(), QStringLiteral("7"));
 }
 
 void WindowTest::typicalKeystroke()
@@ -485,6 +508,7 @@ void WindowTest::backdropFillsScreenConverterCentred()
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     QCOMPARE(screen, QRect(0, 0, 1024, 768));
     QTRY_COMPARE(Form2->frameGeometry(), screen);
+    QVERIFY(Form2->isFullScreen());
     QCOMPARE(Form1->frameGeometry(), QRect(112, 184, 800, 400));
     QCOMPARE(Form1->mapToGlobal(QPoint(0, 0)), QPoint(112, 184));
     QVERIFY(Form1->windowFlags() & Qt::FramelessWindowHint);
@@ -573,6 +597,9 @@ void WindowTest::hintsCursorsAndAccessibleNames()
         {"Image21", "", Qt::PointingHandCursor, "Přehrát komentář"},
         {"Image22", "", Qt::PointingHandCursor, "Zastavit komentář"},
     };
+    // The converter window is the program to a screen reader.
+    QCOMPARE(QAccessible::queryAccessibleInterface(Form1)->text(QAccessible::Name),
+             QStringLiteral("Převodník teplot"));
     for (const Expected &expected : controls) {
         QWidget *const widget = control(expected.name);
         QCOMPARE(widget->toolTip(), QString::fromUtf8(expected.hint));
