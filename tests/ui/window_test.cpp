@@ -123,6 +123,34 @@ QImage pictureOnWindow(const QString &source, const QSize &area)
     return expected;
 }
 
+// Counts the events of one type that reach an object.
+class EventCounter : public QObject
+{
+public:
+    EventCounter(QObject *watched, QEvent::Type type) : m_type(type) { watched->installEventFilter(this); }
+
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == m_type;
+        return false;
+    }
+
+private:
+    const QEvent::Type m_type;
+};
+
+// A real click on the black area, through the X server and so the window
+// manager, which activates the backdrop.
+void clickOnTheBlackArea()
+{
+    QProcess::execute(QStringLiteral("xdotool"),
+                      {QStringLiteral("mousemove"), QStringLiteral("30"), QStringLiteral("700"),
+                       QStringLiteral("click"), QStringLiteral("1")});
+}
+
 // The X server's stacking order of the managed windows, bottom first.
 QList<WId> stackingOrder()
 {
@@ -266,23 +294,10 @@ void WindowTest::fieldSelectedWhenTheWindowIsActivatedAgain()
     type(Qt::Key_Tab);
     type(Qt::Key_End);
     QVERIFY(!field()->hasSelectedText());
-    // The backdrop is activated, as by a click on the black area, and hands
-    // the focus back to the converter window.
-    int focusReturns = 0;
-    struct FocusCounter : QObject
-    {
-        int &count;
-        explicit FocusCounter(int &count) : count(count) {}
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            count += event->type() == QEvent::FocusIn;
-            return false;
-        }
-    } counter(focusReturns);
-    field()->installEventFilter(&counter);
-    Form2->raise();
-    Form2->activateWindow();
-    QTRY_COMPARE(focusReturns, 1);
+    // The backdrop is activated and hands the focus back to the converter.
+    const EventCounter focusReturns(field(), QEvent::FocusIn);
+    clickOnTheBlackArea();
+    QTRY_COMPARE(focusReturns.count, 1);
     QTRY_VERIFY(Form1->isActiveWindow());
     QCOMPARE(QApplication::focusWidget(), field());
     QCOMPARE(field()->selectedText(), QStringLiteral("273.15"));
@@ -517,22 +532,9 @@ void WindowTest::backdropFillsScreenConverterCentred()
 
 void WindowTest::backdropActivationBringsConverterToFront()
 {
-    int backdropActivations = 0;
-    struct ActivationCounter : QObject
-    {
-        int &count;
-        explicit ActivationCounter(int &count) : count(count) {}
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            count += event->type() == QEvent::WindowActivate;
-            return false;
-        }
-    } counter(backdropActivations);
-    Form2->installEventFilter(&counter);
-
-    Form2->raise();
-    Form2->activateWindow();
-    QTRY_VERIFY(backdropActivations > 0);
+    const EventCounter backdropActivations(Form2, QEvent::WindowActivate);
+    clickOnTheBlackArea();
+    QTRY_VERIFY(backdropActivations.count > 0);
     QTRY_VERIFY(Form1->isActiveWindow());
     QTRY_VERIFY(stackingOrder().indexOf(Form1->winId()) > stackingOrder().indexOf(Form2->winId()));
     QVERIFY(stackingOrder().contains(Form2->winId()));
@@ -646,29 +648,16 @@ void WindowTest::hoverControlReportsEnterAndLeave()
 
     // The pointer's crossings come back from the X server: each move is
     // waited for before the next, so that a busy test never skips one.
-    int enters = 0;
-    int leaves = 0;
-    struct CrossingCounter : QObject
-    {
-        int &enters;
-        int &leaves;
-        CrossingCounter(int &enters, int &leaves) : enters(enters), leaves(leaves) {}
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            enters += event->type() == QEvent::Enter;
-            leaves += event->type() == QEvent::Leave;
-            return false;
-        }
-    } counter(enters, leaves);
-    image->installEventFilter(&counter);
+    const EventCounter enters(image, QEvent::Enter);
+    const EventCounter leaves(image, QEvent::Leave);
     const QPoint outside = image->geometry().topLeft() - QPoint(20, 20);
     QVERIFY(movePointer(outside));
     QVERIFY(movePointer(image->geometry().center()));
-    QTRY_COMPARE(enters, 1);
+    QTRY_COMPARE(enters.count, 1);
     QVERIFY(movePointer(image->geometry().center() + QPoint(3, 1)));
     QVERIFY(movePointer(outside));
-    QTRY_COMPARE(leaves, 1);
-    QCOMPARE(enters, 1);
+    QTRY_COMPARE(leaves.count, 1);
+    QCOMPARE(enters.count, 1);
     image->setOnMouseEnter({});
     image->setOnMouseLeave({});
     QCOMPARE(seen, calls);
