@@ -47,3 +47,9 @@ void Commentary::stop()
     if (m_player)
         m_player->stop();
 }
+
+void Commentary::close()
+{
+    m_pluginTried = true;
+    m_player.reset();
+}

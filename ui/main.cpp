@@ -163,11 +163,13 @@ void TForm1::chkTFClick()
 
 void TForm1::Image2Click()
 {
+    m_commentary->close();
     std::exit(0);
 }
 
 void TForm1::FormCloseQuery()
 {
+    m_commentary->close();
     std::exit(0);
 }
 

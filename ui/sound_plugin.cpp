@@ -56,14 +56,15 @@ Wave readWave(const QString &path)
 // Plays the commentary through an audio output of its own for every play:
 // a new play or a stop closes the old output, which silences it at once,
 // and nothing of it is played again. An output that has played to the end
-// stays open, silent, until then.
+// stays open, silent, until then. Every output is closed when the player
+// goes, those waiting to be deleted too.
 class SinkPlayer final : public CommentaryPlayer
 {
 public:
     SinkPlayer() = default;
     SinkPlayer(const SinkPlayer &) = delete;
     SinkPlayer &operator=(const SinkPlayer &) = delete;
-    ~SinkPlayer() override { delete m_sink; }
+    ~SinkPlayer() override = default;
 
     void play() override
     {
@@ -77,7 +78,7 @@ public:
         stop();
         if (!m_wave.format.isValid())
             return;
-        m_sink = new QAudioSink(device, m_wave.format);
+        m_sink = new QAudioSink(device, m_wave.format, &m_outputs);
         // The output holds a second of the commentary ahead, so that a busy
         // machine that keeps the program from refilling it does not break the
         // speech up; closing it drops what it holds.
@@ -101,8 +102,11 @@ public:
     }
 
 private:
-    // Read on the first play that finds a sound output.
+    // Read on the first play that finds a sound output. The outputs read
+    // from it, so it goes after them.
     Wave m_wave;
+    // The parent of every output not yet deleted.
+    QObject m_outputs;
     // The output of the last play, with the buffer it reads from as its
     // child, until stopped.
     QAudioSink *m_sink = nullptr;
