@@ -6,7 +6,7 @@
 #include "tests/support/form_controls.h"
 #include "tests/ui/x_keyboard.h"
 #include "ui/main.h"
-#include "ui/pozadi.h"
+#include "ui/program_windows.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -102,8 +102,7 @@ private slots:
     void resultLinesInTheRegionalDecimalSeparator();
 
 private:
-    std::unique_ptr<TForm2> m_backdrop;
-    std::unique_ptr<TForm1> m_converter;
+    std::unique_ptr<ProgramWindows> m_windows;
     std::unique_ptr<BellListener> m_bell;
 };
 
@@ -116,11 +115,8 @@ void KeyboardTest::initTestCase()
 
 void KeyboardTest::init()
 {
-    m_backdrop = std::make_unique<TForm2>();
-    Form2 = m_backdrop.get();
-    m_converter = std::make_unique<TForm1>();
-    Form1 = m_converter.get();
-    Form2->showMaximized();
+    m_windows = std::make_unique<ProgramWindows>();
+    m_windows->show();
     QTRY_VERIFY(Form1->isVisible());
     QVERIFY(QTest::qWaitForWindowActive(Form1));
     field()->setFocus(Qt::MouseFocusReason);
@@ -129,10 +125,7 @@ void KeyboardTest::init()
 
 void KeyboardTest::cleanup()
 {
-    m_backdrop.reset();
-    Form2 = nullptr;
-    m_converter.reset();
-    Form1 = nullptr;
+    m_windows.reset();
     run(QStringLiteral("setxkbmap"), {QStringLiteral("us")});
 }
 

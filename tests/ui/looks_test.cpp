@@ -7,7 +7,7 @@
 #include "ui/bitfield_bmp.h"
 #include "ui/image.h"
 #include "ui/main.h"
-#include "ui/pozadi.h"
+#include "ui/program_windows.h"
 
 #include <QFile>
 #include <QLabel>
@@ -117,27 +117,20 @@ private slots:
     void picturesDrawnForTheScreen();
 
 private:
-    std::unique_ptr<TForm2> m_backdrop;
-    std::unique_ptr<TForm1> m_converter;
+    std::unique_ptr<ProgramWindows> m_windows;
 };
 
 void LooksTest::init()
 {
-    m_backdrop = std::make_unique<TForm2>();
-    Form2 = m_backdrop.get();
-    m_converter = std::make_unique<TForm1>();
-    Form1 = m_converter.get();
-    Form2->showMaximized();
+    m_windows = std::make_unique<ProgramWindows>();
+    m_windows->show();
     QTRY_VERIFY(Form1->isVisible());
     QVERIFY(QTest::qWaitForWindowActive(Form1));
 }
 
 void LooksTest::cleanup()
 {
-    m_backdrop.reset();
-    Form2 = nullptr;
-    m_converter.reset();
-    Form1 = nullptr;
+    m_windows.reset();
 }
 
 void LooksTest::captionsDarkOnTheWindowColour()
