@@ -9,9 +9,9 @@ Runs inside a D-Bus session (dbus-run-session) on an X desktop with a window
 manager (tests/with-desktop); starts the accessibility bus itself.
 """
 import os
-import subprocess
 import sys
 
+from accessibility import program_on_accessibility_bus
 from desktop import wait_for_converter, wait_until, xdotool
 
 
@@ -24,17 +24,10 @@ def descendants(node):
 
 def main():
     program = sys.argv[1]
-    bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
-    process = None
-    try:
+    environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", LC_NUMERIC="cs_CZ.UTF-8")
+    with program_on_accessibility_bus(program, environment) as (process, application):
         import pyatspi
         from gi.repository import GLib
-        desktop = pyatspi.Registry.getDesktop(0)
-        environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", LC_NUMERIC="cs_CZ.UTF-8")
-        process = subprocess.Popen([program], env=environment)
-        application = wait_until(lambda: next((a for a in desktop if a is not None and a.name ==
-                                               os.path.basename(program)), None),
-                                 "the program on the accessibility bus", seconds=15)
         wait_for_converter()
 
         def shown():
@@ -66,12 +59,6 @@ def main():
         status = process.wait(timeout=10)
         if status != 0:
             sys.exit(f"pressing the close box ended the program with status {status}")
-    finally:
-        if process is not None and process.poll() is None:
-            process.kill()
-            process.wait()
-        bus.terminate()
-        bus.wait()
 
 
 if __name__ == "__main__":

@@ -13,10 +13,10 @@ it gets the focus. Expects every ITEM among them. Runs inside a D-Bus session
 (tests/with-desktop); starts the accessibility bus itself.
 """
 import os
-import subprocess
 import sys
 
-from desktop import wait_for_converter, wait_until, xdotool
+from accessibility import program_on_accessibility_bus
+from desktop import wait_for_converter, xdotool
 
 # A point inside the field, which stands at 80, 307 in the window, 121 x 40.
 FIELD = (80 + 60, 307 + 20)
@@ -24,17 +24,11 @@ FIELD = (80 + 60, 307 + 20)
 
 def main():
     program, locale, expected = sys.argv[1], sys.argv[2], set(sys.argv[3:])
-    bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
-    process = None
-    try:
+    environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", LANG=locale, LC_ALL=locale)
+    environment.pop("LANGUAGE", None)
+    with program_on_accessibility_bus(program, environment):
         import pyatspi
         from gi.repository import GLib
-        desktop = pyatspi.Registry.getDesktop(0)
-        environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", LANG=locale, LC_ALL=locale)
-        environment.pop("LANGUAGE", None)
-        process = subprocess.Popen([program], env=environment)
-        wait_until(lambda: any(a is not None and a.name == os.path.basename(program) for a in desktop),
-                   "the program on the accessibility bus", seconds=15)
         wait_for_converter()
 
         # An item's name is its text and, after a tab, its shortcut.
@@ -69,12 +63,6 @@ def main():
             sys.exit(f"the context menu under {locale} lacks {sorted(expected - heard)}; "
                      f"heard {sorted(heard)}")
         print(f"under {locale}: {sorted(heard)}")
-    finally:
-        if process is not None and process.poll() is None:
-            process.kill()
-            process.wait()
-        bus.terminate()
-        bus.wait()
 
 
 if __name__ == "__main__":

@@ -11,6 +11,7 @@ Orca's speech goes to its debug log, where every utterance is written as
 "SPEECH OUTPUT: '...'", whether or not a speech synthesiser is there to say
 it; speech is switched off in its settings, so that nothing else is started.
 """
+import contextlib
 import json
 import os
 import pty
@@ -20,6 +21,7 @@ import sys
 import tempfile
 import threading
 
+from accessibility import accessibility_bus, application_on_bus, running
 from desktop import wait_for_converter, wait_until, xdotool
 
 SETTINGS = {
@@ -94,17 +96,25 @@ def main():
                    XDG_CACHE_HOME=os.path.join(home, ".cache"), GSETTINGS_BACKEND="memory")
     log = OrcaLog(os.path.join(workdir, "orca.log"))
 
-    bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
-    orca = process = None
-    try:
-        orca = subprocess.Popen(["orca", "--user-prefs", prefs, "--debug-file", "/dev/stdout"],
-                                env=private, stdin=subprocess.DEVNULL, stdout=log.terminal,
-                                stderr=log.terminal)
+    def end_log():
+        log.close()
+        if os.environ.get("KEEP_ORCA_LOG"):
+            print("Orca's log:", log.path)
+        else:
+            subprocess.run(["rm", "-rf", workdir], check=False)
+
+    # Ended in the reverse order: the program, Orca, the bus, the log.
+    with contextlib.ExitStack() as stack:
+        stack.callback(end_log)
+        stack.enter_context(accessibility_bus())
+        stack.enter_context(running(["orca", "--user-prefs", prefs, "--debug-file", "/dev/stdout"],
+                                    env=private, stdin=subprocess.DEVNULL, stdout=log.terminal,
+                                    stderr=log.terminal))
         wait_until(lambda: log.contains("ORCA: Startup complete notification made"), "Orca to start",
                    seconds=60)
 
         environment = dict(private, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", LC_NUMERIC="cs_CZ.UTF-8")
-        process = subprocess.Popen([program], env=environment)
+        stack.enter_context(running([program], env=environment))
         wait_for_converter()
         log.new_speech()
 
@@ -121,30 +131,13 @@ def main():
 
         # A value below absolute zero, pasted: put into the field without typing.
         import pyatspi
-        desktop = pyatspi.Registry.getDesktop(0)
-        application = next(a for a in desktop if a is not None and a.name == os.path.basename(program))
+        application = application_on_bus(program)
         field = pyatspi.findDescendant(application, lambda node: node.getRole() == pyatspi.ROLE_TEXT)
         field.queryEditableText().setTextContents("-5")
         message = "Zadána teplota nižší než absolutní nula!"
         wait_until(lambda: any(message in line for line in log.speech()), f"Orca to say {message}",
                    seconds=30)
         print("spoken:", log.new_speech())
-    finally:
-        for child in (process, orca):
-            if child is not None and child.poll() is None:
-                child.terminate()
-                try:
-                    child.wait(timeout=10)
-                except subprocess.TimeoutExpired:
-                    child.kill()
-                    child.wait()
-        bus.terminate()
-        bus.wait()
-        log.close()
-        if os.environ.get("KEEP_ORCA_LOG"):
-            print("Orca's log:", log.path)
-        else:
-            subprocess.run(["rm", "-rf", workdir], check=False)
 
 
 if __name__ == "__main__":
