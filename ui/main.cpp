@@ -224,23 +224,29 @@ void TForm1::Image22MouseEnter(QObject *)
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
-    // Dead keys, compose sequences and input methods send their characters
-    // as input-method text even to a field that asks for none: each one is
-    // typed through the filter, and text still being composed never shows.
-    if (watched == ui->txtT && event->type() == QEvent::InputMethod) {
+    if (watched != ui->txtT)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::InputMethod: {
+        // Dead keys, compose sequences and input methods send their
+        // characters as input-method text even to a field that asks for
+        // none: each one is typed through the filter, and text still being
+        // composed never shows.
         const QString committed = static_cast<const QInputMethodEvent *>(event)->commitString();
         for (const char32_t key : committed.toUcs4())
             txtTKeyPress(key);
         return true;
     }
-    // The field's whole text is selected whenever it gains the focus other
-    // than by a click: by Tab, and also when the window is activated again.
-    if (watched == ui->txtT && event->type() == QEvent::FocusIn) {
+    case QEvent::FocusIn: {
+        // The field's whole text is selected whenever it gains the focus
+        // other than by a click: by Tab, and also when the window is
+        // activated again.
         const Qt::FocusReason reason = static_cast<const QFocusEvent &>(*event).reason();
         if (reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason)
             ui->txtT->selectAll();
+        break;
     }
-    if (watched == ui->txtT && event->type() == QEvent::KeyPress) {
+    case QEvent::KeyPress: {
         const auto &keyEvent = static_cast<const QKeyEvent &>(*event);
         if (const std::optional<char32_t> key = typedCharacter(keyEvent)) {
             txtTKeyPress(*key);
@@ -250,6 +256,10 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
         // field past the filter; keys that edit or move the caret still do.
         if (insertsText(keyEvent))
             return true;
+        break;
+    }
+    default:
+        break;
     }
     return QWidget::eventFilter(watched, event);
 }

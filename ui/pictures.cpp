@@ -34,8 +34,8 @@ QImage decodePicture(const QString &path)
 QPixmap loadPicture(const QString &path)
 {
     // The highest ratio of any screen: the window may stand on any of them.
-    if (qGuiApp->devicePixelRatio() > 1 && QFile::exists(doubleSized(path))) {
-        QPixmap picture = QPixmap::fromImage(decodePicture(doubleSized(path)));
+    if (const QString larger = doubleSized(path); qGuiApp->devicePixelRatio() > 1 && QFile::exists(larger)) {
+        QPixmap picture = QPixmap::fromImage(decodePicture(larger));
         picture.setDevicePixelRatio(2);
         return picture;
     }
