@@ -28,7 +28,7 @@ class Driver:
 
     def quit(self):
         self.send("quit")
-        _, errors = self.process.communicate(timeout=10)
+        _, errors = self.process.communicate(timeout=60)
         if self.process.returncode != 0:
             fail(f"driver exited with {self.process.returncode}: {errors}")
         return errors

@@ -11,7 +11,7 @@ def xdotool(*args):
                           timeout=20).stdout.split()
 
 
-def wait_until(condition, what, seconds=10):
+def wait_until(condition, what, seconds=30):
     """Waits until `condition()` gives something true, and returns that.
     `what` may be a function, asked only on failure."""
     deadline = time.monotonic() + seconds

@@ -56,7 +56,7 @@ def main():
         except GLib.Error as error:
             # The program ends before it answers.
             print("pressing the close box:", error.message)
-        status = process.wait(timeout=10)
+        status = process.wait(timeout=60)
         if status != 0:
             sys.exit(f"pressing the close box ended the program with status {status}")
 

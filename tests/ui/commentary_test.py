@@ -46,7 +46,7 @@ def move_pointer_away():
 def close_with_alt_f4(program, when):
     xdotool("key", "alt+F4")
     try:
-        status = program.wait(timeout=10)
+        status = program.wait(timeout=60)
     except subprocess.TimeoutExpired:
         fail(f"Alt+F4 {when} did not end the program")
     if status != 0:

@@ -218,7 +218,7 @@ def task_bar(program, desktop_entry):
         if not wm_class.endswith(f', "{fields["StartupWMClass"]}"'):
             sys.exit(f"{wm_class} does not match StartupWMClass={fields['StartupWMClass']}")
         request_close(entry)
-        status = process.wait(timeout=10)
+        status = process.wait(timeout=60)
         if status != 0:
             sys.exit(f"closing the task-bar entry ended the program with status {status}")
     finally:

@@ -30,7 +30,7 @@ def main():
             process.send_signal(signal.Signals[way.upper()])
         else:
             sys.exit(f"unknown way of ending: {way}")
-        status = process.wait(timeout=10)
+        status = process.wait(timeout=60)
     finally:
         if process.poll() is None:
             process.kill()

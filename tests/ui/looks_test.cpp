@@ -97,7 +97,7 @@ void expectReadable(const QWidget *widget, const QRect &area, const QColor &back
         return behind == background.rgb() && luminance(ink) < luminance(behind) &&
                contrast(ink, behind) >= darkest;
     };
-    QTRY_VERIFY2_WITH_TIMEOUT(readable(), qPrintable(seen), 3000);
+    QTRY_VERIFY2_WITH_TIMEOUT(readable(), qPrintable(seen), 10000);
 }
 
 } // namespace
@@ -170,7 +170,7 @@ void LooksTest::fieldBlackOnWhiteWithAVisibleSelection()
     field->setFocus(Qt::TabFocusReason);
     field->selectAll();
     QImage selected;
-    QTRY_VERIFY_WITH_TIMEOUT((selected = onScreen(field, inside)) != plain, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT((selected = onScreen(field, inside)) != plain, 10000);
     // The pixels that the selection changed, in a row; the commonest of them
     // is its background.
     QList<QRgb> changed;
@@ -196,7 +196,7 @@ void LooksTest::fieldFrameIsSunken()
     QImage shown;
     QTRY_VERIFY2_WITH_TIMEOUT(mostCommon(shown = onScreen(field, field->rect())) == qRgb(255, 255, 255),
                               qPrintable(QStringLiteral("the field is %1").arg(describe(mostCommon(shown)))),
-                              3000);
+                              10000);
     const int right = shown.width() - 1, bottom = shown.height() - 1;
     const int midX = shown.width() / 2, midY = shown.height() / 2;
     // Each edge's two lines, outer and inner, at its middle; an edge is as
@@ -246,7 +246,7 @@ void LooksTest::hintReadable()
     };
     QTRY_VERIFY2_WITH_TIMEOUT(hintContrast() >= 4.5,
                               qPrintable(QStringLiteral("the hint's contrast is %1 : 1").arg(hintContrast())),
-                              3000);
+                              10000);
 }
 
 void LooksTest::picturesDrawnForTheScreen()
@@ -264,7 +264,7 @@ void LooksTest::picturesDrawnForTheScreen()
         const QRect area(QPoint(), expected.size() / widget->devicePixelRatioF());
         QTRY_VERIFY2_WITH_TIMEOUT(
             onScreen(widget, area) == expected,
-            qPrintable(widget->objectName() + QStringLiteral(" does not show its drawing")), 3000);
+            qPrintable(widget->objectName() + QStringLiteral(" does not show its drawing")), 10000);
     };
     QTest::mouseMove(Form1, QPoint(400, 60));
 

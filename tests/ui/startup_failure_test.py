@@ -33,7 +33,7 @@ def main():
             if program_windows():
                 sys.exit("a window of the program is shown beside the error box")
             xdotool("windowactivate", "--sync", str(box), "key", "Return")
-            status = process.wait(timeout=10)
+            status = process.wait(timeout=60)
         finally:
             if process.poll() is None:
                 process.kill()

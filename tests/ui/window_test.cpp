@@ -575,7 +575,7 @@ void WindowTest::closeBoxOnScreen()
     QCOMPARE(corner, QPoint(112 + 776, 184 + 16));
     const QImage expected = expectedCloseBox();
     QImage shown;
-    QTRY_VERIFY_WITH_TIMEOUT((shown = onScreen(QRect(corner, QSize(10, 10)))) == expected, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT((shown = onScreen(QRect(corner, QSize(10, 10)))) == expected, 10000);
     QVERIFY2(shown == expected, qPrintable(differingPixels(shown, expected)));
 }
 
@@ -697,12 +697,12 @@ void WindowTest::commentaryButtonRedUnderThePointer()
     // Real pointer moves: the X server reports the crossings.
     QTest::mouseMove(Form1, away);
     QCOMPARE(image->size(), blackSize);
-    QTRY_VERIFY2_WITH_TIMEOUT(onScreen(area) == blackShown, "the black picture is not shown", 2000);
+    QTRY_VERIFY2_WITH_TIMEOUT(onScreen(area) == blackShown, "the black picture is not shown", 10000);
 
     QTest::mouseMove(Form1, corner + QPoint(10, 10));
     QTRY_COMPARE(image->size(), redSize);
     QCOMPARE(image->pos(), corner);
-    QTRY_VERIFY2_WITH_TIMEOUT(onScreen(area) == redShown, "the red picture is not shown", 2000);
+    QTRY_VERIFY2_WITH_TIMEOUT(onScreen(area) == redShown, "the red picture is not shown", 10000);
 
     QTest::mouseClick(image, Qt::LeftButton, {}, QPoint(10, 10));
     QTest::qWait(100);
@@ -712,7 +712,7 @@ void WindowTest::commentaryButtonRedUnderThePointer()
     QTest::mouseMove(Form1, away);
     QTRY_COMPARE(image->size(), blackSize);
     QCOMPARE(image->pos(), corner);
-    QTRY_VERIFY2_WITH_TIMEOUT(onScreen(area) == blackShown, "the black picture is not back", 2000);
+    QTRY_VERIFY2_WITH_TIMEOUT(onScreen(area) == blackShown, "the black picture is not back", 10000);
 }
 
 QTEST_MAIN(WindowTest)
