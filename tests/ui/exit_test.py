@@ -2,8 +2,11 @@
 """The program, run as a process, ends with status 0 however the user ends it.
 
     exit_test.py PROGRAM alt-f4|close-box|close-backdrop|sigterm|sighup
+    exit_test.py PROGRAM log-off SESSION_MANAGER
 
-Needs an X desktop with a window manager (tests/with-desktop).
+Needs an X desktop with a window manager (tests/with-desktop). For log-off
+the program runs under the test's session manager, which ends with the
+program's status.
 """
 import signal
 import subprocess
@@ -14,8 +17,14 @@ from desktop import find_window, request_close, wait_for_converter, xdotool
 
 def main():
     program, way = sys.argv[1], sys.argv[2]
-    process = subprocess.Popen([program])
+    if way == "log-off":
+        process = subprocess.Popen([sys.argv[3], program], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                   text=True)
+    else:
+        process = subprocess.Popen([program])
     try:
+        if way == "log-off" and process.stdout.readline().strip() != "registered":
+            sys.exit("the program never registered with the session manager")
         converter = wait_for_converter()
         backdrop = find_window("Form2")
         if way == "alt-f4":
@@ -28,6 +37,9 @@ def main():
         elif way in ("sigterm", "sighup"):
             # As a session ends its programs at log-off.
             process.send_signal(signal.Signals[way.upper()])
+        elif way == "log-off":
+            process.stdin.write("log off\n")
+            process.stdin.flush()
         else:
             sys.exit(f"unknown way of ending: {way}")
         status = process.wait(timeout=60)
