@@ -86,11 +86,10 @@ void saveYourselfDone(SmsConn, SmPointer data, Bool success)
     client->saveSucceeded = success;
 }
 
-void closeConnection(SmsConn connection, SmPointer data, int count, char **reasons)
+void closeConnection(SmsConn, SmPointer data, int count, char **reasons)
 {
     SmFreeReasons(count, reasons);
     static_cast<Client *>(data)->closedConnection = true;
-    SmsCleanUp(connection);
 }
 
 void setProperties(SmsConn, SmPointer, int count, SmProp **properties)
@@ -245,6 +244,9 @@ private:
     {
         if (IceProcessMessages(m_connection, nullptr, nullptr) != IceProcessMessagesSuccess ||
             m_client.closedConnection) {
+            // The program said goodbye or went away: its side of the session ends.
+            SmsCleanUp(m_client.connection);
+            m_client.connection = nullptr;
             IceSetShutdownNegotiation(m_connection, False);
             IceCloseConnection(m_connection);
             m_connection = nullptr;
@@ -278,12 +280,16 @@ int main(int argc, char **argv)
 
     // A log-off: every client saves for a shutdown, then every client is
     // told to die.
+    if (!client.connection)
+        fail("the program left the session before the log-off");
     SmsSaveYourself(client.connection, SmSaveBoth, True, SmInteractStyleAny, False);
     session.serveUntil([&] { return client.saved; }, "the program to save itself");
     if (client.cancelledShutdown)
         fail("the program cancelled the log-off");
     if (!client.saveSucceeded)
         fail("the program could not save itself");
+    if (!client.connection)
+        fail("the program left the session while saving itself");
     SmsDie(client.connection);
     session.serveUntil([&] { return session.ended().has_value(); },
                        "the program to end when the session told it to die");
