@@ -46,8 +46,7 @@ struct Client
 {
     SmsConn connection = nullptr;
     bool registered = false;
-    bool saved = false;
-    bool saveSucceeded = false;
+    std::optional<bool> saved; // whether it could, once it has saved itself
     bool cancelledShutdown = false;
     bool closedConnection = false;
 };
@@ -81,9 +80,7 @@ void saveYourselfPhase2Request(SmsConn connection, SmPointer)
 
 void saveYourselfDone(SmsConn, SmPointer data, Bool success)
 {
-    auto *const client = static_cast<Client *>(data);
-    client->saved = true;
-    client->saveSucceeded = success;
+    static_cast<Client *>(data)->saved = success;
 }
 
 void closeConnection(SmsConn, SmPointer data, int count, char **reasons)
@@ -283,10 +280,10 @@ int main(int argc, char **argv)
     if (!client.connection)
         fail("the program left the session before the log-off");
     SmsSaveYourself(client.connection, SmSaveBoth, True, SmInteractStyleAny, False);
-    session.serveUntil([&] { return client.saved; }, "the program to save itself");
+    session.serveUntil([&] { return client.saved.has_value(); }, "the program to save itself");
     if (client.cancelledShutdown)
         fail("the program cancelled the log-off");
-    if (!client.saveSucceeded)
+    if (!*client.saved)
         fail("the program could not save itself");
     if (!client.connection)
         fail("the program left the session while saving itself");
