@@ -1,6 +1,6 @@
 #include "ui/image.h"
 
-#include "ui/pictures.h"
+#include "ui/pictures/resource_pictures.h"
 
 #include <QAccessibleWidget>
 #include <QMetaMethod>

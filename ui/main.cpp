@@ -2,12 +2,12 @@
 
 #include "conversion/conversion.h"
 #include "conversion/keystroke_filter.h"
-#include "ui/application.h"
-#include "ui/caption_left_style.h"
-#include "ui/commentary.h"
-#include "ui/fixed_looks.h"
+#include "ui/looks/caption_left_style.h"
+#include "ui/looks/fixed_looks.h"
+#include "ui/looks/sunken_frame_style.h"
+#include "ui/platform/error_box.h"
 #include "ui/result_announcer.h"
-#include "ui/sunken_frame_style.h"
+#include "ui/sound/commentary.h"
 #include "ui/ui_main.h"
 
 #include <QCloseEvent>

@@ -8,7 +8,8 @@
 //   TForm2, Form2 (ui/pozadi)  the black backdrop ("pozadí") that fills the
 //                              screen; every activation brings Form1 to the
 //                              front, and closing it ends the program
-// ui/prevodnik.cpp creates the backdrop first, then the converter window.
+// ui/program_windows.cpp creates the backdrop first, then the converter window;
+// ui/prevodnik.cpp is the entry routine.
 //
 // What runs when (the handlers are named after their control and event):
 //   a key typed into txtT   eventFilter -> txtTKeyPress -> teploty::filterKey
@@ -19,7 +20,7 @@
 //   chkTK, chkTC, chkTF     chkTKClick ... -> teploty::pickScale: unit, prefix,
 //                           then the conversion
 //   pointer on Image21/22   Image21MouseEnter ... show the red picture
-//   click on Image21        Image3Click: play the commentary (ui/commentary,
+//   click on Image21        Image3Click: play the commentary (ui/sound/commentary,
 //                           which loads the sound plugin on the first play)
 //   click on Image22        Image4Click: stop it (Image3Click and Image4Click
 //                           serve Image21 and Image22, against the rule)
@@ -28,7 +29,7 @@
 // The conversion core sees the window only through the interfaces in
 // conversion/view.h, which ConverterControls (ui/converter_controls.h)
 // implements on the controls; an invalid operation comes back as an outcome
-// and shows the error box (ui/application.h).
+// and shows the error box (ui/platform/error_box.h).
 //
 // The controls' names:
 //   txtT                 the field: the known temperature
@@ -38,7 +39,7 @@
 //   lblT2, lblT1         the result lines: lblT2 the upper, lblT1 the lower,
 //                        which also shows the message below absolute zero
 //   Image1, Label1       the title picture and the caption "Varianta:"
-//   Image2               the 10 x 10 close box (ui/bitfield_bmp decodes it)
+//   Image2               the 10 x 10 close box (ui/pictures/bitfield_bmp decodes it)
 //   Image21, Image22     the play and stop buttons, of class TImage2
 //                        (ui/Obrazky, "obrázky": pictures), a TImage
 //                        (ui/image) that reports the pointer coming and going

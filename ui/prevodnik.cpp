@@ -1,9 +1,9 @@
-#include "ui/application.h"
 #include "ui/main.h"
-#include "ui/pictures.h"
+#include "ui/pictures/resource_pictures.h"
+#include "ui/platform/error_box.h"
+#include "ui/platform/qt_translations.h"
+#include "ui/platform/termination.h"
 #include "ui/program_windows.h"
-#include "ui/qt_translations.h"
-#include "ui/termination.h"
 
 #include <QIcon>
 #include <exception>

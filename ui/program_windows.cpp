@@ -1,7 +1,7 @@
 #include "ui/program_windows.h"
 
-#include "ui/desktop.h"
 #include "ui/main.h"
+#include "ui/platform/desktop.h"
 #include "ui/pozadi.h"
 
 ProgramWindows::ProgramWindows()

@@ -3,7 +3,7 @@
 // with "ok <command>" once done, so the test can mark the moment in its
 // recording. End of input quits too.
 
-#include "ui/commentary.h"
+#include "ui/sound/commentary.h"
 
 #include <QByteArray>
 #include <QGuiApplication>

@@ -3,7 +3,7 @@
 // bypasses the keystroke filter, so anything can reach the conversion.
 #include "tests/soak/converter_windows.h"
 #include "tests/soak/result_lines_mirror.h"
-#include "ui/application.h"
+#include "ui/platform/error_box.h"
 
 #include <QClipboard>
 #include <QLabel>

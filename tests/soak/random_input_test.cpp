@@ -5,8 +5,8 @@
 #include "tests/soak/converter_windows.h"
 #include "tests/soak/heap_in_use.h"
 #include "tests/soak/result_lines_mirror.h"
-#include "ui/application.h"
 #include "ui/main.h"
+#include "ui/platform/error_box.h"
 
 #include <QClipboard>
 #include <QLabel>

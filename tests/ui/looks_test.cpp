@@ -4,9 +4,9 @@
 // drawn for the screen's pixels. The same checks run under a light desktop,
 // under dark ones and at scale factor 2 (tests/ui/CMakeLists.txt).
 #include "tests/support/form_controls.h"
-#include "ui/bitfield_bmp.h"
 #include "ui/image.h"
 #include "ui/main.h"
+#include "ui/pictures/bitfield_bmp.h"
 #include "ui/program_windows.h"
 
 #include <QFile>

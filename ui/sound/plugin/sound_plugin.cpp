@@ -1,6 +1,6 @@
 // The sound plugin: plays the commentary through Qt Multimedia.
 
-#include "ui/commentary_player.h"
+#include "ui/sound/player_plugin.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>

@@ -1,4 +1,4 @@
-#include "ui/desktop.h"
+#include "ui/platform/desktop.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,4 +1,4 @@
-#include "ui/sunken_frame_style.h"
+#include "ui/looks/sunken_frame_style.h"
 
 #include <QPainter>
 #include <QStyleOption>

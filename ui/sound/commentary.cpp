@@ -1,6 +1,6 @@
-#include "ui/commentary.h"
+#include "ui/sound/commentary.h"
 
-#include "ui/commentary_player.h"
+#include "ui/sound/player_plugin.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "ui/caption_left_style.h"
+#include "ui/looks/caption_left_style.h"
 
 #include <QStyleOption>
 

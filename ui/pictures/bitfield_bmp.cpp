@@ -1,4 +1,4 @@
-#include "ui/bitfield_bmp.h"
+#include "ui/pictures/bitfield_bmp.h"
 
 #include <bit>
 #include <cstdlib>

@@ -1,6 +1,6 @@
-#include "ui/pictures.h"
+#include "ui/pictures/resource_pictures.h"
 
-#include "ui/bitfield_bmp.h"
+#include "ui/pictures/bitfield_bmp.h"
 
 #include <QFile>
 #include <QGuiApplication>

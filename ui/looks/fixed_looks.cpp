@@ -1,4 +1,4 @@
-#include "ui/fixed_looks.h"
+#include "ui/looks/fixed_looks.h"
 
 #include <QApplication>
 #include <QColor>

@@ -1,4 +1,4 @@
-#include "ui/application.h"
+#include "ui/platform/error_box.h"
 
 #include <QMessageBox>
 #include <exception>

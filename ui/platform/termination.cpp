@@ -1,4 +1,4 @@
-#include "ui/termination.h"
+#include "ui/platform/termination.h"
 
 #include <QSocketNotifier>
 #include <array>
