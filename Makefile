@@ -1,16 +1,20 @@
 # The two commands a newcomer needs: `make run` and `make test`.
-# Each installs what is missing, configures and builds first. Configuring
-# runs every time, so that an edited preset takes effect; it is cheap.
+# Each installs what is missing, configures and builds first: `make run` the
+# packages that building and running need, `make test` the tests' tools too
+# (tools/install-deps, lists in tools/packages/). Configuring runs every time,
+# so that an edited preset takes effect; it is cheap.
 
 PRESET ?= default
 BUILD  := build/$(PRESET)
+# The fuzz preset builds with clang, one of the tests' tools.
+DEPS   ?= $(if $(filter fuzz,$(PRESET)),test,run)
 
 .PHONY: all deps configure build run test test-preset bench bench-startup clean
 
 all: build
 
 deps:
-	@tools/install-deps
+	@tools/install-deps $(DEPS)
 
 configure: deps
 	cmake --preset $(PRESET)
@@ -23,21 +27,22 @@ run: build
 
 # Every test: the normal build, the same tests under AddressSanitizer and
 # UndefinedBehaviorSanitizer, then the fuzz targets for a bounded time.
-test: deps
+test:
 	$(MAKE) test-preset PRESET=default
 	$(MAKE) test-preset PRESET=asan
 	$(MAKE) test-preset PRESET=fuzz
 
+test-preset: DEPS = test
 test-preset: build
 	ctest --preset $(PRESET)
 
-bench: deps
+bench:
 	$(MAKE) build PRESET=release
 	build/release/bench/prevodnik_bench
 
 # Start-up time and peak memory against a minimal Qt program, under Xvfb.
-bench-startup: deps
-	$(MAKE) build PRESET=release
+bench-startup:
+	$(MAKE) build PRESET=release DEPS=test
 	tests/with-desktop bench/startup/startup_bench.py build/release
 
 clean:

@@ -21,9 +21,13 @@ set(CPACK_PACKAGE_INSTALL_DIRECTORY ${CPACK_PACKAGE_NAME})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 # The libraries the program and its sound plugin link come from
-# dpkg-shlibdeps; these are what they load at run time: the X11 platform
-# plugin, a font with Arial's metrics, the sound server's client library, and
-# Qt's translations of its own texts (the field's context menu).
+# dpkg-shlibdeps; the packages it loads at run time are listed once, in
+# tools/packages/run, which tools/install-deps installs too.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2, libpulse0, qt6-translations-l10n")
+set(runtime_list ${PROJECT_SOURCE_DIR}/tools/packages/run)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${runtime_list})
+file(STRINGS ${runtime_list} runtime_lines REGEX "^[^#]")
+string(JOIN " " runtime_packages ${runtime_lines})
+string(STRIP "${runtime_packages}" runtime_packages)
+string(REGEX REPLACE " +" ", " CPACK_DEBIAN_PACKAGE_DEPENDS "${runtime_packages}")
 include(CPack)
