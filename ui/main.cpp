@@ -3,6 +3,7 @@
 #include "conversion/conversion.h"
 #include "conversion/keystroke_filter.h"
 #include "ui/looks/caption_left_style.h"
+#include "ui/looks/colours.h"
 #include "ui/looks/fixed_looks.h"
 #include "ui/looks/sunken_frame_style.h"
 #include "ui/platform/error_box.h"
@@ -142,7 +143,7 @@ void TForm1::FormCreate()
 {
     // Qt composes every window off screen in its backing store and puts it
     // on screen in one step: the window is double-buffered already.
-    fixLooks(*this, QColor(247, 247, 239));
+    fixLooks(*this, Colours::Window);
     setAutoFillBackground(true);
 }
 

@@ -24,6 +24,8 @@ def wait_until(condition, what, seconds=30):
 
 # Both windows of the program bear its name; their roles tell them apart.
 PROGRAM_NAME = "Převodník teplot"
+# The converter window's colour, as the screen shows it (red, green, blue).
+WINDOW_COLOUR = (247, 247, 239)
 
 
 def window_role(window):

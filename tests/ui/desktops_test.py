@@ -23,10 +23,9 @@ import os
 import subprocess
 import sys
 
-from desktop import (PROGRAM_NAME, open_xlib, active_window, find_window, request_close, wait_until,
-                     window_role, xdotool)
+from desktop import (PROGRAM_NAME, WINDOW_COLOUR, open_xlib, active_window, find_window, request_close,
+                     wait_until, window_role, xdotool)
 
-WINDOW_COLOUR = (247, 247, 239)
 BLACK = (0, 0, 0)
 
 

@@ -4,6 +4,7 @@
 // drawn for the screen's pixels. The same checks run under a light desktop,
 // under dark ones and at scale factor 2 (tests/ui/CMakeLists.txt).
 #include "tests/support/form_controls.h"
+#include "tests/support/window_colour.h"
 #include "ui/image.h"
 #include "ui/main.h"
 #include "ui/pictures/bitfield_bmp.h"
@@ -14,14 +15,13 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyleOptionButton>
 #include <QToolTip>
 #include <QtTest>
 #include <cmath>
 #include <memory>
 
 namespace {
-
-const QColor WindowColour(247, 247, 239);
 
 // What the screen shows in `area` of `widget`, in device pixels.
 QImage onScreen(const QWidget *widget, const QRect &area)
@@ -111,6 +111,7 @@ private slots:
     void cleanup();
 
     void captionsDarkOnTheWindowColour();
+    void radioCirclesStandOutFromTheWindow();
     void fieldBlackOnWhiteWithAVisibleSelection();
     void fieldFrameIsSunken();
     void hintReadable();
@@ -153,6 +154,26 @@ void LooksTest::captionsDarkOnTheWindowColour()
         // The caption, left of the button's circle.
         const QWidget *const button = control(name);
         expectReadable(button, button->rect().adjusted(0, 0, -40, 0), WindowColour);
+        if (QTest::currentTestFailed())
+            return;
+    }
+}
+
+void LooksTest::radioCirclesStandOutFromTheWindow()
+{
+    // The circles of the unchecked buttons, at the buttons' right ends: their
+    // outline is all that shows where a click would go, so it needs the 3 : 1
+    // of a control's boundary against the window.
+    for (const char *const name : {"chkTC", "chkTF"}) {
+        const QWidget *const button = control(name);
+        QStyleOptionButton option;
+        option.initFrom(button);
+        // With a margin of the window's colour around it.
+        const QRect circle = button->style()
+                                 ->subElementRect(QStyle::SE_RadioButtonIndicator, &option, button)
+                                 .adjusted(-3, -3, 3, 3);
+        QVERIFY2(circle.left() > button->width() / 2, "the circle is not at the button's right end");
+        expectReadable(button, circle, WindowColour, 3);
         if (QTest::currentTestFailed())
             return;
     }

@@ -4,6 +4,7 @@
 #include "tests/support/close_box.h"
 #include "tests/support/error_box_watch.h"
 #include "tests/support/form_controls.h"
+#include "tests/support/window_colour.h"
 #include "ui/Obrazky.h"
 #include "ui/main.h"
 #include "ui/pictures/bitfield_bmp.h"
@@ -117,7 +118,7 @@ QImage onScreen(const QRect &area)
 QImage pictureOnWindow(const QString &source, const QSize &area)
 {
     QImage expected(area, QImage::Format_RGB32);
-    expected.fill(QColor(247, 247, 239));
+    expected.fill(WindowColour);
     const QImage picture(source);
     QPainter(&expected).drawImage(0, 0, picture);
     return expected;
@@ -515,7 +516,7 @@ void WindowTest::layout()
     const QFontInfo text(field()->font());
     QCOMPARE(text.pixelSize(), 27);
     QVERIFY2(QStringList({"Arial", "Liberation Sans"}).contains(text.family()), qPrintable(text.family()));
-    QCOMPARE(Form1->palette().color(QPalette::Window), QColor(247, 247, 239));
+    QCOMPARE(Form1->palette().color(QPalette::Window), WindowColour);
 }
 
 void WindowTest::backdropFillsScreenConverterCentred()

@@ -1,6 +1,7 @@
 #include "closebox.h"
 
 #include "byte_writer.h"
+#include "ui/looks/colours.h"
 
 #include <array>
 #include <cstdint>
@@ -31,9 +32,20 @@ struct Level
     int red, green, blue;
 };
 
-constexpr std::array<Level, 10> Levels = {{
+// The 5-bit level that a reader widens to the 8-bit `level` (8v + v div 4).
+int fiveBitLevel(int level)
+{
+    const int v = level / 8;
+    if (8 * v + v / 4 != level)
+        throw std::invalid_argument("no 5-bit level widens to the window colour");
+    return v;
+}
+
+const std::array<Level, 10> Levels = {{
     {'F', 14, 14, 14}, // frame
-    {'.', 30, 30, 29}, // fill: the window colour 247, 247, 239
+    // fill: the window colour
+    {'.', fiveBitLevel(Colours::Window.red()), fiveBitLevel(Colours::Window.green()),
+     fiveBitLevel(Colours::Window.blue())},
     {'X', 15, 15, 15}, // cross
     {'x', 16, 16, 15}, // cross, a little lighter
     {'c', 25, 25, 24}, // anti-aliasing of the cross ...

@@ -1,5 +1,8 @@
 #include "ui/looks/caption_left_style.h"
 
+#include "ui/looks/colours.h"
+
+#include <QPainter>
 #include <QStyleOption>
 
 QRect CaptionLeftStyle::subElementRect(SubElement element, const QStyleOption *option,
@@ -53,4 +56,28 @@ void CaptionLeftStyle::drawControl(ControlElement element, const QStyleOption *o
         focus.rect = subElementRect(SE_RadioButtonFocusRect, button, widget);
         drawPrimitive(PE_FrameFocusRect, &focus, painter, widget);
     }
+}
+
+void CaptionLeftStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                                     const QWidget *widget) const
+{
+    if (element != PE_IndicatorRadioButton) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    // The outline runs through the middle of the outermost pixels, so that it
+    // covers them whole where it is straightest.
+    const QRectF circle = QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter->setPen(QPen(Colours::RadioCircle, 1));
+    painter->setBrush(option->state & State_Sunken ? option->palette.window() : option->palette.base());
+    painter->drawEllipse(circle);
+    if (option->state & State_On) {
+        const qreal dot = circle.width() / 4.5;
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(option->palette.text());
+        painter->drawEllipse(circle.center(), dot, dot);
+    }
+    painter->restore();
 }

@@ -1,5 +1,7 @@
 #include "ui/looks/fixed_looks.h"
 
+#include "ui/looks/colours.h"
+
 #include <QApplication>
 #include <QColor>
 #include <QEvent>
@@ -13,17 +15,17 @@ namespace {
 // set, so that nothing is left for the desktop's palette to fill in.
 QPalette lightPalette(const QColor &windowColour)
 {
-    // From the window colour Qt works out the shades of frames and of the
-    // buttons' circles, and black text on white for the field.
+    // From the window colour Qt works out the shades of frames, and black
+    // text on white for the field.
     QPalette colours(windowColour, windowColour);
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        colours.setColor(group, QPalette::Highlight, QColor(0, 120, 215));
-        colours.setColor(group, QPalette::HighlightedText, Qt::white);
-        colours.setColor(group, QPalette::ToolTipBase, QColor(255, 255, 225));
-        colours.setColor(group, QPalette::ToolTipText, Qt::black);
-        colours.setColor(group, QPalette::PlaceholderText, QColor(109, 109, 109));
-        colours.setColor(group, QPalette::Link, QColor(0, 0, 238));
-        colours.setColor(group, QPalette::LinkVisited, QColor(85, 26, 139));
+        colours.setColor(group, QPalette::Highlight, Colours::Highlight);
+        colours.setColor(group, QPalette::HighlightedText, Colours::HighlightedText);
+        colours.setColor(group, QPalette::ToolTipBase, Colours::HintBackground);
+        colours.setColor(group, QPalette::ToolTipText, Colours::HintText);
+        colours.setColor(group, QPalette::PlaceholderText, Colours::PlaceholderText);
+        colours.setColor(group, QPalette::Link, Colours::Link);
+        colours.setColor(group, QPalette::LinkVisited, Colours::LinkVisited);
         colours.setColor(group, QPalette::AlternateBase, windowColour);
         // Marks each remaining role as set here.
         for (int role = 0; role < QPalette::NColorRoles; ++role)

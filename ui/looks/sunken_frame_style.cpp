@@ -1,15 +1,12 @@
 #include "ui/looks/sunken_frame_style.h"
 
+#include "ui/looks/colours.h"
+
 #include <QPainter>
 #include <QStyleOption>
 
 namespace {
 
-// Outer and inner line of each side.
-const QColor OuterShadow(160, 160, 160);
-const QColor InnerShadow(105, 105, 105);
-const QColor OuterLight(255, 255, 255);
-const QColor InnerLight(227, 227, 227);
 constexpr int FrameWidth = 2;
 
 // One line round `r`: `topLeft` along the top and left, `bottomRight` along
@@ -35,8 +32,9 @@ void SunkenFrameStyle::drawPrimitive(PrimitiveElement element, const QStyleOptio
             drawPrimitive(PE_FrameLineEdit, option, painter, widget);
         return;
     case PE_FrameLineEdit:
-        drawEdge(*painter, option->rect, OuterShadow, OuterLight);
-        drawEdge(*painter, option->rect.adjusted(1, 1, -1, -1), InnerShadow, InnerLight);
+        drawEdge(*painter, option->rect, Colours::FrameOuterShadow, Colours::FrameOuterLight);
+        drawEdge(*painter, option->rect.adjusted(1, 1, -1, -1), Colours::FrameInnerShadow,
+                 Colours::FrameInnerLight);
         return;
     default:
         QProxyStyle::drawPrimitive(element, option, painter, widget);
