@@ -127,10 +127,10 @@ TForm1::TForm1(QWidget *parent)
     connect(ui->Image2, &TImage::clicked, this, &TForm1::Image2Click);
     connect(ui->Image21, &TImage::clicked, this, &TForm1::Image3Click);
     connect(ui->Image22, &TImage::clicked, this, &TForm1::Image4Click);
-    ui->Image21->setOnMouseEnter([this](QObject *sender) { Image21MouseEnter(sender); });
-    ui->Image21->setOnMouseLeave([this](QObject *sender) { Image21MouseLeave(sender); });
-    ui->Image22->setOnMouseLeave([this](QObject *sender) { Image22MouseLeave(sender); });
-    ui->Image22->setOnMouseEnter([this](QObject *sender) { Image22MouseEnter(sender); });
+    connect(ui->Image21, &TImage2::mouseEntered, this, &TForm1::Image21MouseEnter);
+    connect(ui->Image21, &TImage2::mouseLeft, this, &TForm1::Image21MouseLeave);
+    connect(ui->Image22, &TImage2::mouseLeft, this, &TForm1::Image22MouseLeave);
+    connect(ui->Image22, &TImage2::mouseEntered, this, &TForm1::Image22MouseEnter);
 
     move(centredPosition(QGuiApplication::primaryScreen()->geometry(), size()));
     FormCreate();

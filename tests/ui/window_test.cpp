@@ -200,7 +200,6 @@ private slots:
     void closeBoxDecodesExactly();
     void closeBoxOnScreen();
     void hintsCursorsAndAccessibleNames();
-    void hoverControlReportsEnterAndLeave_data();
     void hoverControlReportsEnterAndLeave();
     void commentaryButtonRedUnderThePointer_data();
     void commentaryButtonRedUnderThePointer();
@@ -618,51 +617,26 @@ void WindowTest::hintsCursorsAndAccessibleNames()
     QCOMPARE(QToolTip::text(), QStringLiteral("Zvolte pro výpočet"));
 }
 
-void WindowTest::hoverControlReportsEnterAndLeave_data()
-{
-    QTest::addColumn<bool>("enterSet");
-    QTest::addColumn<bool>("leaveSet");
-    QTest::addColumn<QStringList>("calls");
-    QTest::newRow("both handlers") << true << true << QStringList{"enter", "leave"};
-    QTest::newRow("only OnMouseEnter") << true << false << QStringList{"enter"};
-    QTest::newRow("only OnMouseLeave") << false << true << QStringList{"leave"};
-}
-
 void WindowTest::hoverControlReportsEnterAndLeave()
 {
-    QFETCH(bool, enterSet);
-    QFETCH(bool, leaveSet);
-    QFETCH(QStringList, calls);
     TImage2 *const image = control<TImage2>("Image21");
-    QStringList seen;
-    QList<QObject *> senders;
-    if (enterSet)
-        image->setOnMouseEnter([&](QObject *sender) {
-            seen << "enter";
-            senders << sender;
-        });
-    if (leaveSet)
-        image->setOnMouseLeave([&](QObject *sender) {
-            seen << "leave";
-            senders << sender;
-        });
+    const QPoint outside = image->geometry().topLeft() - QPoint(20, 20);
+    QVERIFY(movePointer(outside));
+    const QSignalSpy entered(image, &TImage2::mouseEntered);
+    const QSignalSpy left(image, &TImage2::mouseLeft);
 
     // The pointer's crossings come back from the X server: each move is
     // waited for before the next, so that a busy test never skips one.
-    const EventCounter enters(image, QEvent::Enter);
-    const EventCounter leaves(image, QEvent::Leave);
-    const QPoint outside = image->geometry().topLeft() - QPoint(20, 20);
-    QVERIFY(movePointer(outside));
     QVERIFY(movePointer(image->geometry().center()));
-    QTRY_COMPARE(enters.count, 1);
+    QTRY_COMPARE(entered.size(), 1);
+    QCOMPARE(left.size(), 0);
+    // Moving about within the control raises nothing.
     QVERIFY(movePointer(image->geometry().center() + QPoint(3, 1)));
     QVERIFY(movePointer(outside));
-    QTRY_COMPARE(leaves.count, 1);
-    QCOMPARE(enters.count, 1);
-    image->setOnMouseEnter({});
-    image->setOnMouseLeave({});
-    QCOMPARE(seen, calls);
-    QCOMPARE(senders, QList<QObject *>(calls.size(), image));
+    QTRY_COMPARE(left.size(), 1);
+    QCOMPARE(entered.size(), 1);
+    QCOMPARE(entered.first().first().value<QObject *>(), image);
+    QCOMPARE(left.first().first().value<QObject *>(), image);
 }
 
 void WindowTest::commentaryButtonRedUnderThePointer_data()
