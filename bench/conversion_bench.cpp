@@ -22,15 +22,20 @@ class View : public ConverterView
 public:
     std::u32string fieldText() const override { return field; }
     bool isChecked(ScaleButton button) const override { return button == ScaleButton::chkTK; }
-    void setCaption(Label label, std::u32string_view caption) override
+    void setCaption(ScaleLabel label, std::u32string_view caption) override
     {
-        captions[static_cast<std::size_t>(label)] = caption;
+        scaleCaptions[static_cast<std::size_t>(label)] = caption;
     }
-    void setVisible(Label, bool) override {}
+    void setCaption(ResultLine line, std::u32string_view caption) override
+    {
+        captions[static_cast<std::size_t>(line)] = caption;
+    }
+    void setVisible(ResultLine, bool) override {}
     char32_t decimalSeparator() const override { return U','; }
 
     std::u32string field;
-    std::array<std::u32string, 4> captions;
+    std::array<std::u32string, 2> scaleCaptions;
+    std::array<std::u32string, 2> captions;
 };
 
 void Convert(benchmark::State &state)
@@ -84,7 +89,7 @@ public:
     std::size_t selectionLength() const override { return 0; }
     void setText(std::u32string_view text) override { m_text = text; }
     void setCaret(std::size_t) override {}
-    void setCaption(Label, std::u32string_view caption) override { m_caption = caption; }
+    void setCaption(ResultLine, std::u32string_view caption) override { m_caption = caption; }
     void beep() override { ++m_beeps; }
 
 private:

@@ -27,7 +27,8 @@ constexpr std::u32string_view kFahrenheitPattern = U"t = %1.2f °F";
 constexpr std::u32string_view kKelvinPattern = U"T = %1.2f K";
 constexpr std::u32string_view kBelowAbsoluteZero = U"Zadána teplota nižší než absolutní nula!";
 
-struct ResultLine
+// What a result line shows: its pattern with one value.
+struct LineValue
 {
     std::u32string_view pattern;
     long double value;
@@ -35,15 +36,15 @@ struct ResultLine
 
 void showBelowLimit(ConverterView &view)
 {
-    view.setCaption(Label::lblT1, kBelowAbsoluteZero);
-    view.setCaption(Label::lblT2, U"");
+    view.setCaption(ResultLine::lblT1, kBelowAbsoluteZero);
+    view.setCaption(ResultLine::lblT2, U"");
 }
 
-void showResults(ConverterView &view, const ResultLine &upper, const ResultLine &lower)
+void showResults(ConverterView &view, const LineValue &upper, const LineValue &lower)
 {
     const char32_t separator = view.decimalSeparator();
-    view.setCaption(Label::lblT2, formatResult(upper.pattern, upper.value, separator));
-    view.setCaption(Label::lblT1, formatResult(lower.pattern, lower.value, separator));
+    view.setCaption(ResultLine::lblT2, formatResult(upper.pattern, upper.value, separator));
+    view.setCaption(ResultLine::lblT1, formatResult(lower.pattern, lower.value, separator));
 }
 
 } // namespace
@@ -52,12 +53,12 @@ ConversionOutcome convert(ConverterView &view)
 {
     std::u32string text = view.fieldText();
     if (text == U"-") {
-        view.setVisible(Label::lblT1, false);
-        view.setVisible(Label::lblT2, false);
+        view.setVisible(ResultLine::lblT1, false);
+        view.setVisible(ResultLine::lblT2, false);
         return ConversionOutcome::Hidden;
     }
-    view.setVisible(Label::lblT1, true);
-    view.setVisible(Label::lblT2, true);
+    view.setVisible(ResultLine::lblT1, true);
+    view.setVisible(ResultLine::lblT2, true);
     if (text.empty())
         return ConversionOutcome::Finished;
 
@@ -99,16 +100,16 @@ ConversionOutcome pickScale(ConverterView &view, ScaleButton picked)
 {
     switch (picked) {
     case ScaleButton::chkTK:
-        view.setCaption(Label::lblT, U"K");
-        view.setCaption(Label::lblTx, U"T =");
+        view.setCaption(ScaleLabel::lblT, U"K");
+        view.setCaption(ScaleLabel::lblTx, U"T =");
         break;
     case ScaleButton::chkTC:
-        view.setCaption(Label::lblT, U"°C");
-        view.setCaption(Label::lblTx, U"t =");
+        view.setCaption(ScaleLabel::lblT, U"°C");
+        view.setCaption(ScaleLabel::lblTx, U"t =");
         break;
     case ScaleButton::chkTF:
-        view.setCaption(Label::lblT, U"°F");
-        view.setCaption(Label::lblTx, U"t =");
+        view.setCaption(ScaleLabel::lblT, U"°F");
+        view.setCaption(ScaleLabel::lblTx, U"t =");
         break;
     }
     return convert(view);

@@ -43,8 +43,8 @@ KeyDecision filterKey(KeystrokeField &field, char32_t &key)
             refused = true;
         } else {
             // Part of a number is being typed: the old results no longer hold.
-            field.setCaption(Label::lblT1, U"");
-            field.setCaption(Label::lblT2, U"");
+            field.setCaption(ResultLine::lblT1, U"");
+            field.setCaption(ResultLine::lblT2, U"");
         }
 
         const std::size_t pointIndex = text.find(U'.');

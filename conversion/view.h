@@ -9,10 +9,15 @@
 // them with plain fakes. Texts hold one character per position.
 namespace teploty {
 
-// The labels that the logic writes, by their names in the window.
-enum class Label {
+// The two labels beside the field that name the known scale, by their names
+// in the window.
+enum class ScaleLabel {
     lblT,  // unit of the known scale, right of the field
     lblTx, // quantity prefix, left of the field
+};
+
+// The two result lines, by their names in the window.
+enum class ResultLine {
     lblT1, // lower result line, level with the field; also carries the message
     lblT2, // upper result line
 };
@@ -33,10 +38,12 @@ public:
     virtual std::u32string fieldText() const = 0;
     // True for the one radio button that is checked.
     virtual bool isChecked(ScaleButton button) const = 0;
-    // Replaces a label's text; its visibility stays.
-    virtual void setCaption(Label label, std::u32string_view caption) = 0;
-    // Shows or hides lblT1 or lblT2; the caption stays.
-    virtual void setVisible(Label resultLine, bool visible) = 0;
+    // Replaces the unit's or the prefix's text.
+    virtual void setCaption(ScaleLabel label, std::u32string_view caption) = 0;
+    // Replaces a result line's text; its visibility stays.
+    virtual void setCaption(ResultLine line, std::u32string_view caption) = 0;
+    // Shows or hides a result line; the caption stays.
+    virtual void setVisible(ResultLine line, bool visible) = 0;
     // The decimal separator of the user's regional settings.
     virtual char32_t decimalSeparator() const = 0;
 
@@ -63,8 +70,8 @@ public:
     virtual void setText(std::u32string_view text) = 0;
     // Puts the caret at `index` with nothing selected.
     virtual void setCaret(std::size_t index) = 0;
-    // Replaces the text of lblT1 or lblT2.
-    virtual void setCaption(Label resultLine, std::u32string_view caption) = 0;
+    // Replaces a result line's text.
+    virtual void setCaption(ResultLine line, std::u32string_view caption) = 0;
     // The system's default alert sound; does not wait for it.
     virtual void beep() = 0;
 

@@ -18,6 +18,13 @@ std::size_t charactersIn(QStringView text)
     return std::size_t(text.toUcs4().size());
 }
 
+// A label takes the size of its new text, its top left corner staying.
+void setSizedText(QLabel &label, std::u32string_view caption)
+{
+    label.setText(toQString(caption));
+    label.adjustSize();
+}
+
 qsizetype codeUnitsBefore(const QString &text, std::size_t characters)
 {
     qsizetype units = 0;
@@ -49,38 +56,41 @@ bool ConverterControls::isChecked(teploty::ScaleButton button) const
     return false;
 }
 
-QLabel *ConverterControls::label(teploty::Label which) const
+void ConverterControls::announceResultsOn(QWidget &window)
 {
-    switch (which) {
-    case teploty::Label::lblT:
-        return m_ui.lblT;
-    case teploty::Label::lblTx:
-        return m_ui.lblTx;
-    case teploty::Label::lblT1:
-        return m_ui.lblT1;
-    case teploty::Label::lblT2:
-        return m_ui.lblT2;
-    }
-    return nullptr;
+    m_announcer = new ResultAnnouncer(*m_ui.lblT2, *m_ui.lblT1, &window);
 }
 
-void ConverterControls::setCaption(teploty::Label which, std::u32string_view caption)
+QLabel *ConverterControls::label(teploty::ScaleLabel which)
 {
-    QLabel *const target = label(which);
-    target->setText(toQString(caption));
-    target->adjustSize();
-    resultLinesChanged(which);
+    return which == teploty::ScaleLabel::lblT ? m_ui.lblT : m_ui.lblTx;
 }
 
-void ConverterControls::setVisible(teploty::Label resultLine, bool visible)
+QLabel *ConverterControls::label(teploty::ResultLine which)
 {
-    label(resultLine)->setVisible(visible);
-    resultLinesChanged(resultLine);
+    return which == teploty::ResultLine::lblT1 ? m_ui.lblT1 : m_ui.lblT2;
 }
 
-void ConverterControls::resultLinesChanged(teploty::Label changed)
+void ConverterControls::setCaption(teploty::ScaleLabel which, std::u32string_view caption)
 {
-    if (m_announcer && (changed == teploty::Label::lblT1 || changed == teploty::Label::lblT2))
+    setSizedText(*label(which), caption);
+}
+
+void ConverterControls::setCaption(teploty::ResultLine which, std::u32string_view caption)
+{
+    setSizedText(*label(which), caption);
+    resultLinesChanged();
+}
+
+void ConverterControls::setVisible(teploty::ResultLine which, bool visible)
+{
+    label(which)->setVisible(visible);
+    resultLinesChanged();
+}
+
+void ConverterControls::resultLinesChanged()
+{
+    if (m_announcer)
         m_announcer->resultLinesChanged();
 }
 

@@ -3,6 +3,7 @@
 #include "conversion/view.h"
 
 class QLabel;
+class QWidget;
 class ResultAnnouncer;
 namespace Ui {
 class TForm1;
@@ -14,16 +15,19 @@ class TForm1;
 class ConverterControls final : public teploty::ConverterView, public teploty::KeystrokeField
 {
 public:
-    explicit ConverterControls(const Ui::TForm1 &ui) : m_ui(ui) {}
+    explicit ConverterControls(Ui::TForm1 &ui) : m_ui(ui) {}
 
-    // Every change of a result line is told to `announcer` from then on.
-    void announceResultsThrough(ResultAnnouncer &announcer) { m_announcer = &announcer; }
+    // From then on, what the result lines say is told to screen readers
+    // through a notification that is put on `window`, which owns it as it
+    // owns the controls. Call it once the controls exist.
+    void announceResultsOn(QWidget &window);
 
     std::u32string fieldText() const override;
     bool isChecked(teploty::ScaleButton button) const override;
     // Labels size themselves to their text; the top left corner stays.
-    void setCaption(teploty::Label label, std::u32string_view caption) override;
-    void setVisible(teploty::Label resultLine, bool visible) override;
+    void setCaption(teploty::ScaleLabel label, std::u32string_view caption) override;
+    void setCaption(teploty::ResultLine line, std::u32string_view caption) override;
+    void setVisible(teploty::ResultLine line, bool visible) override;
     char32_t decimalSeparator() const override;
 
     std::u32string text() const override;
@@ -34,9 +38,11 @@ public:
     void beep() override;
 
 private:
-    QLabel *label(teploty::Label which) const;
-    void resultLinesChanged(teploty::Label changed);
+    QLabel *label(teploty::ScaleLabel which);
+    QLabel *label(teploty::ResultLine which);
+    void resultLinesChanged();
 
-    const Ui::TForm1 &m_ui;
+    Ui::TForm1 &m_ui;
+    // Owned by the window; none until announceResultsOn().
     ResultAnnouncer *m_announcer = nullptr;
 };

@@ -7,7 +7,6 @@
 #include "ui/looks/fixed_looks.h"
 #include "ui/looks/sunken_frame_style.h"
 #include "ui/platform/error_box.h"
-#include "ui/result_announcer.h"
 #include "ui/sound/commentary.h"
 #include "ui/ui_main.h"
 
@@ -102,7 +101,7 @@ TForm1::TForm1(QWidget *parent)
     // The commentary buttons start with copies of the black pictures.
     ui->Image21->setPicture(ui->Kom->picture());
     ui->Image22->setPicture(ui->KomNop->picture());
-    m_controls.announceResultsThrough(*new ResultAnnouncer(*ui->lblT2, *ui->lblT1, this));
+    m_controls.announceResultsOn(*this);
 
     // Every character typed into the field goes through the keystroke filter,
     // composed characters included.

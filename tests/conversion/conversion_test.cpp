@@ -58,10 +58,10 @@ TEST_P(ConversionTable, WritesBothResultLines)
 
     EXPECT_EQ(convert(view), ConversionOutcome::Finished);
 
-    EXPECT_EQ(utf8(view.captions[Label::lblT2]), utf8(withSeparator(row.upper, separator)));
-    EXPECT_EQ(utf8(view.captions[Label::lblT1]), utf8(withSeparator(row.lower, separator)));
-    EXPECT_TRUE(view.visible[Label::lblT1]);
-    EXPECT_TRUE(view.visible[Label::lblT2]);
+    EXPECT_EQ(utf8(view.captions[ResultLine::lblT2]), utf8(withSeparator(row.upper, separator)));
+    EXPECT_EQ(utf8(view.captions[ResultLine::lblT1]), utf8(withSeparator(row.lower, separator)));
+    EXPECT_TRUE(view.visible[ResultLine::lblT1]);
+    EXPECT_TRUE(view.visible[ResultLine::lblT2]);
     // The message goes to the lower line first; results to the upper one.
     const Log written = row.lower == BelowZero ? Log{"lblT1 caption", "lblT2 caption"}
                                                : Log{"lblT2 caption", "lblT1 caption"};
@@ -141,7 +141,7 @@ class ConversionUnderEveryScale : public ::testing::TestWithParam<ScaleButton>
 TEST_P(ConversionUnderEveryScale, LoneMinusHidesBothLinesAndKeepsCaptions)
 {
     FakeView view(U"-", GetParam());
-    view.visible = {{Label::lblT1, true}, {Label::lblT2, true}};
+    view.visible = {{ResultLine::lblT1, true}, {ResultLine::lblT2, true}};
     const auto captionsBefore = view.captions;
 
     EXPECT_EQ(convert(view), ConversionOutcome::Hidden);
@@ -179,9 +179,9 @@ TEST_P(ConversionUnderEveryScale, MinusWithMoreIsNoLoneMinus)
     for (const std::u32string field : {U"- ", U" -", U"-,"}) {
         FakeView view(field, GetParam());
         EXPECT_EQ(convert(view), ConversionOutcome::Finished);
-        EXPECT_TRUE(view.visible[Label::lblT1]);
-        EXPECT_TRUE(view.visible[Label::lblT2]);
-        EXPECT_NE(view.captions[Label::lblT1], U"<lblT1>") << utf8(field);
+        EXPECT_TRUE(view.visible[ResultLine::lblT1]);
+        EXPECT_TRUE(view.visible[ResultLine::lblT2]);
+        EXPECT_NE(view.captions[ResultLine::lblT1], U"<lblT1>") << utf8(field);
     }
 }
 
@@ -205,10 +205,10 @@ TEST(ConversionPickScale, CelsiusSetsUnitAndPrefixThenConverts)
 
     EXPECT_EQ(pickScale(view, ScaleButton::chkTC), ConversionOutcome::Finished);
 
-    EXPECT_EQ(utf8(view.captions[Label::lblT]), "°C");
-    EXPECT_EQ(utf8(view.captions[Label::lblTx]), "t =");
-    EXPECT_EQ(utf8(view.captions[Label::lblT2]), "T = 573,15 K");
-    EXPECT_EQ(utf8(view.captions[Label::lblT1]), "t = 572,00 °F");
+    EXPECT_EQ(utf8(view.scaleCaptions[ScaleLabel::lblT]), "°C");
+    EXPECT_EQ(utf8(view.scaleCaptions[ScaleLabel::lblTx]), "t =");
+    EXPECT_EQ(utf8(view.captions[ResultLine::lblT2]), "T = 573,15 K");
+    EXPECT_EQ(utf8(view.captions[ResultLine::lblT1]), "t = 572,00 °F");
     EXPECT_EQ(view.log, (Log{"lblT caption", "lblTx caption", "lblT1 shown", "lblT2 shown", "lblT2 caption",
                              "lblT1 caption"}));
 }
@@ -216,15 +216,15 @@ TEST(ConversionPickScale, CelsiusSetsUnitAndPrefixThenConverts)
 TEST(ConversionPickScale, FahrenheitWithLoneMinusHidesTheLines)
 {
     FakeView view(U"-", ScaleButton::chkTF);
-    view.visible = {{Label::lblT1, true}, {Label::lblT2, true}};
+    view.visible = {{ResultLine::lblT1, true}, {ResultLine::lblT2, true}};
 
     EXPECT_EQ(pickScale(view, ScaleButton::chkTF), ConversionOutcome::Hidden);
 
-    EXPECT_EQ(utf8(view.captions[Label::lblT]), "°F");
-    EXPECT_EQ(utf8(view.captions[Label::lblTx]), "t =");
+    EXPECT_EQ(utf8(view.scaleCaptions[ScaleLabel::lblT]), "°F");
+    EXPECT_EQ(utf8(view.scaleCaptions[ScaleLabel::lblTx]), "t =");
     EXPECT_EQ(view.log, (Log{"lblT caption", "lblTx caption", "lblT1 hidden", "lblT2 hidden"}));
-    EXPECT_EQ(view.captions[Label::lblT1], U"<lblT1>");
-    EXPECT_EQ(view.captions[Label::lblT2], U"<lblT2>");
+    EXPECT_EQ(view.captions[ResultLine::lblT1], U"<lblT1>");
+    EXPECT_EQ(view.captions[ResultLine::lblT2], U"<lblT2>");
 }
 
 TEST(ConversionPickScale, KelvinWithEmptyFieldShowsThePreviousCaptions)
@@ -233,11 +233,11 @@ TEST(ConversionPickScale, KelvinWithEmptyFieldShowsThePreviousCaptions)
 
     EXPECT_EQ(pickScale(view, ScaleButton::chkTK), ConversionOutcome::Finished);
 
-    EXPECT_EQ(utf8(view.captions[Label::lblT]), "K");
-    EXPECT_EQ(utf8(view.captions[Label::lblTx]), "T =");
+    EXPECT_EQ(utf8(view.scaleCaptions[ScaleLabel::lblT]), "K");
+    EXPECT_EQ(utf8(view.scaleCaptions[ScaleLabel::lblTx]), "T =");
     EXPECT_EQ(view.log, (Log{"lblT caption", "lblTx caption", "lblT1 shown", "lblT2 shown"}));
-    EXPECT_EQ(view.captions[Label::lblT1], U"<lblT1>");
-    EXPECT_EQ(view.captions[Label::lblT2], U"<lblT2>");
+    EXPECT_EQ(view.captions[ResultLine::lblT1], U"<lblT1>");
+    EXPECT_EQ(view.captions[ResultLine::lblT2], U"<lblT2>");
 }
 
 } // namespace

@@ -174,11 +174,12 @@ public:
 
     std::u32string fieldText() const override { return text(); }
     bool isChecked(ScaleButton button) const override { return button == ScaleButton::chkTK; }
-    void setCaption(Label label, std::u32string_view caption) override
+    void setCaption(ScaleLabel, std::u32string_view) override {}
+    void setCaption(ResultLine line, std::u32string_view caption) override
     {
-        FakeField::setCaption(label, caption);
+        FakeField::setCaption(line, caption);
     }
-    void setVisible(Label, bool) override {}
+    void setVisible(ResultLine, bool) override {}
     char32_t decimalSeparator() const override { return U','; }
 
 protected:

@@ -113,11 +113,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     if (text == U"-") {
         FUZZ_CHECK(outcome == ConversionOutcome::Hidden);
-        FUZZ_CHECK(!view.visible[Label::lblT1] && !view.visible[Label::lblT2]);
-        FUZZ_CHECK(view.captions[Label::lblT1] == U"<lblT1>" && view.captions[Label::lblT2] == U"<lblT2>");
+        FUZZ_CHECK(!view.visible[ResultLine::lblT1] && !view.visible[ResultLine::lblT2]);
+        FUZZ_CHECK(view.captions[ResultLine::lblT1] == U"<lblT1>" &&
+                   view.captions[ResultLine::lblT2] == U"<lblT2>");
         return 0;
     }
-    FUZZ_CHECK(view.visible[Label::lblT1] && view.visible[Label::lblT2]);
+    FUZZ_CHECK(view.visible[ResultLine::lblT1] && view.visible[ResultLine::lblT2]);
 
     std::u32string workingCopy = text;
     std::replace(workingCopy.begin(), workingCopy.end(), U',', U'.');
@@ -127,13 +128,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (text.empty() || std::isnan(x)) {
         FUZZ_CHECK(outcome ==
                    (text.empty() ? ConversionOutcome::Finished : ConversionOutcome::InvalidOperation));
-        FUZZ_CHECK(view.captions[Label::lblT1] == U"<lblT1>" && view.captions[Label::lblT2] == U"<lblT2>");
+        FUZZ_CHECK(view.captions[ResultLine::lblT1] == U"<lblT1>" &&
+                   view.captions[ResultLine::lblT2] == U"<lblT2>");
         return 0;
     }
     FUZZ_CHECK(outcome == ConversionOutcome::Finished);
 
-    const std::u32string &lower = view.captions[Label::lblT1];
-    const std::u32string &upper = view.captions[Label::lblT2];
+    const std::u32string &lower = view.captions[ResultLine::lblT1];
+    const std::u32string &upper = view.captions[ResultLine::lblT2];
     if (lower == BelowZero) {
         FUZZ_CHECK(upper.empty());
         return 0;

@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-using teploty::Label;
+using teploty::ResultLine;
 using teploty::ScaleButton;
 
 namespace {
@@ -64,8 +64,8 @@ ResultLinesMirror::ResultLinesMirror(const ConverterWindows &windows)
     : m_windows(windows), m_view(windows.field()->text().toStdU32String())
 {
     // The window starts with both lines hidden, holding their design captions.
-    m_view.captions[Label::lblT1] = windows.lowerLine()->text().toStdU32String();
-    m_view.captions[Label::lblT2] = windows.upperLine()->text().toStdU32String();
+    m_view.captions[ResultLine::lblT1] = windows.lowerLine()->text().toStdU32String();
+    m_view.captions[ResultLine::lblT2] = windows.upperLine()->text().toStdU32String();
     for (const ScaleButton scale : kScales)
         if (windows.button(scale)->isChecked())
             m_view.checked = scale;
@@ -96,12 +96,12 @@ FieldState ResultLinesMirror::expectTyped(char32_t character)
 {
     const FieldState before = fieldState(*m_windows.field());
     QuietField field(before.text, std::size_t(before.selectionStart), std::size_t(before.selectionLength));
-    field.lower = m_view.captions[Label::lblT1];
-    field.upper = m_view.captions[Label::lblT2];
+    field.lower = m_view.captions[ResultLine::lblT1];
+    field.upper = m_view.captions[ResultLine::lblT2];
     if (teploty::filterKey(field, character) == teploty::KeyDecision::Pass)
         field.insert(character);
-    m_view.captions[Label::lblT1] = field.lower;
-    m_view.captions[Label::lblT2] = field.upper;
+    m_view.captions[ResultLine::lblT1] = field.lower;
+    m_view.captions[ResultLine::lblT2] = field.upper;
     return {field.text(), int(field.selectionStart()), int(field.selectionLength())};
 }
 
@@ -113,8 +113,8 @@ QString ResultLinesMirror::mismatch() const
         differences << QStringLiteral("the field holds %1 but the last conversion read %2")
                            .arg(quoted(text), quoted(m_view.field));
 
-    const std::pair<Label, const QLabel *> lines[] = {{Label::lblT1, m_windows.lowerLine()},
-                                                      {Label::lblT2, m_windows.upperLine()}};
+    const std::pair<ResultLine, const QLabel *> lines[] = {{ResultLine::lblT1, m_windows.lowerLine()},
+                                                           {ResultLine::lblT2, m_windows.upperLine()}};
     for (const auto &[line, label] : lines) {
         const QString name = QString::fromStdString(teploty::testing::FakeView::name(line));
         const std::u32string caption = label->text().toStdU32String();

@@ -41,9 +41,9 @@ public:
         m_length = 0;
     }
 
-    void setCaption(Label line, std::u32string_view caption) override
+    void setCaption(ResultLine line, std::u32string_view caption) override
     {
-        (line == Label::lblT1 ? lower : upper) = caption;
+        (line == ResultLine::lblT1 ? lower : upper) = caption;
     }
 
     void beep() override { ++beeps; }

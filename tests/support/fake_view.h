@@ -24,41 +24,35 @@ public:
     bool isChecked(ScaleButton button) const override { return button == checked; }
     char32_t decimalSeparator() const override { return separator; }
 
-    void setCaption(Label label, std::u32string_view caption) override
+    void setCaption(ScaleLabel label, std::u32string_view caption) override
     {
-        captions[label] = caption;
+        scaleCaptions[label] = caption;
         log.push_back(name(label) + " caption");
     }
 
-    void setVisible(Label resultLine, bool shown) override
+    void setCaption(ResultLine line, std::u32string_view caption) override
     {
-        visible[resultLine] = shown;
-        log.push_back(name(resultLine) + (shown ? " shown" : " hidden"));
+        captions[line] = caption;
+        log.push_back(name(line) + " caption");
     }
 
-    static std::string name(Label label)
+    void setVisible(ResultLine line, bool shown) override
     {
-        switch (label) {
-        case Label::lblT:
-            return "lblT";
-        case Label::lblTx:
-            return "lblTx";
-        case Label::lblT1:
-            return "lblT1";
-        case Label::lblT2:
-            return "lblT2";
-        }
-        return "?";
+        visible[line] = shown;
+        log.push_back(name(line) + (shown ? " shown" : " hidden"));
     }
+
+    static std::string name(ScaleLabel label) { return label == ScaleLabel::lblT ? "lblT" : "lblTx"; }
+    static std::string name(ResultLine line) { return line == ResultLine::lblT1 ? "lblT1" : "lblT2"; }
 
     std::u32string field;
     ScaleButton checked;
     char32_t separator;
-    std::map<Label, std::u32string> captions{{Label::lblT, U"<lblT>"},
-                                             {Label::lblTx, U"<lblTx>"},
-                                             {Label::lblT1, U"<lblT1>"},
-                                             {Label::lblT2, U"<lblT2>"}};
-    std::map<Label, bool> visible{{Label::lblT1, false}, {Label::lblT2, false}};
+    std::map<ScaleLabel, std::u32string> scaleCaptions{{ScaleLabel::lblT, U"<lblT>"},
+                                                       {ScaleLabel::lblTx, U"<lblTx>"}};
+    std::map<ResultLine, std::u32string> captions{{ResultLine::lblT1, U"<lblT1>"},
+                                                  {ResultLine::lblT2, U"<lblT2>"}};
+    std::map<ResultLine, bool> visible{{ResultLine::lblT1, false}, {ResultLine::lblT2, false}};
     std::vector<std::string> log;
 };
 
