@@ -1,8 +1,8 @@
 // Hostile texts pasted into the temperature field of the real window: a
 // million characters, and every byte value alone and together. The paste
 // bypasses the keystroke filter, so anything can reach the conversion.
-#include "tests/soak/converter_windows.h"
 #include "tests/soak/result_lines_mirror.h"
+#include "tests/support/converter_windows.h"
 #include "ui/platform/error_box.h"
 
 #include <QClipboard>
@@ -93,7 +93,7 @@ void PasteTest::init()
 {
     m_windows = std::make_unique<ConverterWindows>();
     QVERIFY(m_windows->open());
-    m_mirror = std::make_unique<ResultLinesMirror>(*m_windows);
+    m_mirror = std::make_unique<ResultLinesMirror>();
 }
 
 void PasteTest::cleanup()
@@ -113,12 +113,12 @@ void PasteTest::verifyResultLines()
     QTimer::singleShot(0, this, [&turned] { turned = true; });
     QCoreApplication::processEvents();
     QVERIFY(turned);
-    QVERIFY(!m_windows->field()->window()->grab().isNull());
+    QVERIFY(!field()->window()->grab().isNull());
 }
 
 void PasteTest::paste(const QString &before, std::optional<int> caret, const QString &clip)
 {
-    QLineEdit *const field = m_windows->field();
+    QLineEdit *const field = ::field();
     field->setFocus(Qt::MouseFocusReason);
     field->setText(before);
     if (caret)
@@ -163,7 +163,7 @@ void PasteTest::millionCharacters()
     QFETCH(int, caret);
     QFETCH(QString, upper);
     QFETCH(QString, lower);
-    QLineEdit *const field = m_windows->field();
+    QLineEdit *const field = ::field();
     field->setFocus(Qt::MouseFocusReason);
     field->setText(before);
     if (caret < 0)
@@ -186,8 +186,8 @@ void PasteTest::millionCharacters()
     verifyResultLines();
     // Where the text makes a simple case, the captions are known outright.
     if (!upper.isEmpty()) {
-        QCOMPARE(m_windows->upperLine()->text(), upper);
-        QCOMPARE(m_windows->lowerLine()->text(), lower);
+        QCOMPARE(label("lblT2")->text(), upper);
+        QCOMPARE(label("lblT1")->text(), lower);
     }
 
     // A second paste replaces a selection in the middle of the long text.
@@ -257,8 +257,8 @@ void PasteTest::allTogether()
 {
     QFETCH(QString, clip);
     for (QRadioButton *const scale :
-         {m_windows->button(teploty::ScaleButton::chkTK), m_windows->button(teploty::ScaleButton::chkTC),
-          m_windows->button(teploty::ScaleButton::chkTF)}) {
+         {button(teploty::ScaleButton::chkTK), button(teploty::ScaleButton::chkTC),
+          button(teploty::ScaleButton::chkTF)}) {
         QTest::mouseClick(scale, Qt::LeftButton);
         paste(QStringLiteral("273.15"), std::nullopt, clip);
         paste(QStringLiteral("5"), 1, clip);

@@ -2,9 +2,9 @@
 // the real window as the X server would deliver them. After every step the
 // result lines must agree with the field, and the heap must not grow with
 // the number of steps.
-#include "tests/soak/converter_windows.h"
 #include "tests/soak/heap_in_use.h"
 #include "tests/soak/result_lines_mirror.h"
+#include "tests/support/converter_windows.h"
 #include "ui/main.h"
 #include "ui/platform/error_box.h"
 
@@ -167,9 +167,9 @@ void RandomInputTest::initTestCase()
     QString everything;
     for (const QString &text : kClipboardTexts)
         everything += text;
-    windows.field()->setText(everything);
-    QVERIFY(!windows.field()->window()->grab().isNull());
-    windows.field()->setText(QStringLiteral("+NAN"));
+    field()->setText(everything);
+    QVERIFY(!field()->window()->grab().isNull());
+    field()->setText(QStringLiteral("+NAN"));
     QCOMPARE(windows.errorBoxes.count(), 1);
 }
 
@@ -177,7 +177,7 @@ void RandomInputTest::init()
 {
     m_windows = std::make_unique<ConverterWindows>();
     QVERIFY(m_windows->open());
-    m_mirror = std::make_unique<ResultLinesMirror>(*m_windows);
+    m_mirror = std::make_unique<ResultLinesMirror>();
     QGuiApplication::clipboard()->clear();
 }
 
@@ -196,22 +196,22 @@ QString RandomInputTest::typeKey(const Keystroke &keystroke)
 
     // Only a character typed into the field goes through the filter.
     std::optional<FieldState> expected;
-    if (target == m_windows->field() && keystroke.typed)
+    if (target == field() && keystroke.typed)
         expected = m_mirror->expectTyped(*keystroke.typed);
-    const FieldState before = fieldState(*m_windows->field());
+    const FieldState before = fieldState(*field());
     QTest::keyClick(target, keystroke.key, keystroke.modifiers);
-    const FieldState after = fieldState(*m_windows->field());
+    const FieldState after = fieldState(*field());
     if (expected && after != *expected)
         return QStringLiteral("the field went from %1 to %2, not %3")
             .arg(describe(before), describe(after), describe(*expected));
-    if (target != m_windows->field() && after.text != before.text)
+    if (target != field() && after.text != before.text)
         return QStringLiteral("a key to %1 changed the field").arg(target->objectName());
     return {};
 }
 
 QString RandomInputTest::clickIntoField()
 {
-    QLineEdit *const field = m_windows->field();
+    QLineEdit *const field = ::field();
     const QPoint at(2 + m_random->below(field->width() - 4), field->height() / 2);
     switch (m_random->below(6)) {
     case 0:
@@ -243,7 +243,7 @@ QString RandomInputTest::clickScale()
 {
     const teploty::ScaleButton scales[] = {teploty::ScaleButton::chkTK, teploty::ScaleButton::chkTC,
                                            teploty::ScaleButton::chkTF};
-    QRadioButton *const button = m_windows->button(scales[m_random->below(3)]);
+    QRadioButton *const button = ::button(scales[m_random->below(3)]);
     m_recent.back() = QStringLiteral("click on %1").arg(button->objectName());
     QTest::mouseClick(button, Qt::LeftButton);
     if (!button->isChecked())

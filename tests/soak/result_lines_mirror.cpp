@@ -1,7 +1,7 @@
 #include "tests/soak/result_lines_mirror.h"
 
 #include "conversion/keystroke_filter.h"
-#include "tests/soak/converter_windows.h"
+#include "tests/support/converter_windows.h"
 #include "tests/support/fake_field.h"
 
 #include <QLabel>
@@ -60,22 +60,21 @@ QString describe(const FieldState &state)
         .arg(state.selectionLength);
 }
 
-ResultLinesMirror::ResultLinesMirror(const ConverterWindows &windows)
-    : m_windows(windows), m_view(windows.field()->text().toStdU32String())
+ResultLinesMirror::ResultLinesMirror() : m_view(field()->text().toStdU32String())
 {
     // The window starts with both lines hidden, holding their design captions.
-    m_view.captions[ResultLine::lblT1] = windows.lowerLine()->text().toStdU32String();
-    m_view.captions[ResultLine::lblT2] = windows.upperLine()->text().toStdU32String();
+    m_view.captions[ResultLine::lblT1] = label("lblT1")->text().toStdU32String();
+    m_view.captions[ResultLine::lblT2] = label("lblT2")->text().toStdU32String();
     for (const ScaleButton scale : kScales)
-        if (windows.button(scale)->isChecked())
+        if (button(scale)->isChecked())
             m_view.checked = scale;
 
-    connect(windows.field(), &QLineEdit::textChanged, this, [this](const QString &text) {
+    connect(field(), &QLineEdit::textChanged, this, [this](const QString &text) {
         m_view.field = text.toStdU32String();
         converted(teploty::convert(m_view));
     });
     for (const ScaleButton scale : kScales)
-        connect(windows.button(scale), &QRadioButton::toggled, this, [this, scale](bool checked) {
+        connect(button(scale), &QRadioButton::toggled, this, [this, scale](bool checked) {
             if (!checked)
                 return;
             m_view.checked = scale;
@@ -94,7 +93,7 @@ void ResultLinesMirror::converted(teploty::ConversionOutcome outcome)
 
 FieldState ResultLinesMirror::expectTyped(char32_t character)
 {
-    const FieldState before = fieldState(*m_windows.field());
+    const FieldState before = fieldState(*field());
     QuietField field(before.text, std::size_t(before.selectionStart), std::size_t(before.selectionLength));
     field.lower = m_view.captions[ResultLine::lblT1];
     field.upper = m_view.captions[ResultLine::lblT2];
@@ -108,13 +107,13 @@ FieldState ResultLinesMirror::expectTyped(char32_t character)
 QString ResultLinesMirror::mismatch() const
 {
     QStringList differences;
-    const std::u32string text = m_windows.field()->text().toStdU32String();
+    const std::u32string text = field()->text().toStdU32String();
     if (text != m_view.field)
         differences << QStringLiteral("the field holds %1 but the last conversion read %2")
                            .arg(quoted(text), quoted(m_view.field));
 
-    const std::pair<ResultLine, const QLabel *> lines[] = {{ResultLine::lblT1, m_windows.lowerLine()},
-                                                           {ResultLine::lblT2, m_windows.upperLine()}};
+    const std::pair<ResultLine, const QLabel *> lines[] = {{ResultLine::lblT1, label("lblT1")},
+                                                           {ResultLine::lblT2, label("lblT2")}};
     for (const auto &[line, label] : lines) {
         const QString name = QString::fromStdString(teploty::testing::FakeView::name(line));
         const std::u32string caption = label->text().toStdU32String();

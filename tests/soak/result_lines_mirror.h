@@ -6,7 +6,6 @@
 #include <QObject>
 #include <QString>
 
-class ConverterWindows;
 class QLineEdit;
 
 // The field's text and selection, with positions counted in characters.
@@ -32,7 +31,8 @@ QString describe(const FieldState &state);
 class ResultLinesMirror : public QObject
 {
 public:
-    explicit ResultLinesMirror(const ConverterWindows &windows);
+    // Of the open converter window (tests/support/converter_windows.h).
+    ResultLinesMirror();
 
     // Runs the filter for `character`, about to be typed into the field, on
     // a copy of the field, and returns what the field must then hold.
@@ -48,7 +48,6 @@ public:
 private:
     void converted(teploty::ConversionOutcome outcome);
 
-    const ConverterWindows &m_windows;
     teploty::testing::FakeView m_view;
     bool m_anyConversion = false;
     int m_invalidOperations = 0;

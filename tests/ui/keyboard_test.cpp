@@ -3,10 +3,9 @@
 // system beep of every refused character heard through the X server's
 // keyboard bell, and the result lines in the decimal separator of the
 // regional settings under which the test runs.
-#include "tests/support/form_controls.h"
+#include "tests/support/converter_windows.h"
 #include "tests/ui/x_keyboard.h"
 #include "ui/main.h"
-#include "ui/program_windows.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -16,16 +15,6 @@
 #include <xcb/xcb.h>
 
 namespace {
-
-QLineEdit *field()
-{
-    return control<QLineEdit>("txtT");
-}
-
-QLabel *label(const char *name)
-{
-    return control<QLabel>(name);
-}
 
 // Runs a command of the X tools; a test cannot go on if it fails.
 void run(const QString &program, const QStringList &arguments)
@@ -102,7 +91,7 @@ private slots:
     void resultLinesInTheRegionalDecimalSeparator();
 
 private:
-    std::unique_ptr<ProgramWindows> m_windows;
+    std::unique_ptr<ConverterWindows> m_windows;
     std::unique_ptr<BellListener> m_bell;
 };
 
@@ -115,10 +104,8 @@ void KeyboardTest::initTestCase()
 
 void KeyboardTest::init()
 {
-    m_windows = std::make_unique<ProgramWindows>();
-    m_windows->show();
-    QTRY_VERIFY(Form1->isVisible());
-    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    m_windows = std::make_unique<ConverterWindows>();
+    QVERIFY(m_windows->open());
     field()->setFocus(Qt::MouseFocusReason);
     QTRY_COMPARE(QApplication::focusWidget(), field());
 }

@@ -3,12 +3,11 @@
 // field black on white in a sunken frame, the hints readable, the pictures
 // drawn for the screen's pixels. The same checks run under a light desktop,
 // under dark ones and at scale factor 2 (tests/ui/CMakeLists.txt).
-#include "tests/support/form_controls.h"
+#include "tests/support/converter_windows.h"
 #include "tests/support/window_colour.h"
 #include "ui/image.h"
 #include "ui/main.h"
 #include "ui/pictures/bitfield_bmp.h"
-#include "ui/program_windows.h"
 
 #include <QFile>
 #include <QLabel>
@@ -22,16 +21,6 @@
 #include <memory>
 
 namespace {
-
-// What the screen shows in `area` of `widget`, in device pixels.
-QImage onScreen(const QWidget *widget, const QRect &area)
-{
-    const QPoint corner = widget->mapToGlobal(area.topLeft());
-    return QGuiApplication::primaryScreen()
-        ->grabWindow(0, corner.x(), corner.y(), area.width(), area.height())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
-}
 
 double luminance(QRgb colour)
 {
@@ -118,15 +107,13 @@ private slots:
     void picturesDrawnForTheScreen();
 
 private:
-    std::unique_ptr<ProgramWindows> m_windows;
+    std::unique_ptr<ConverterWindows> m_windows;
 };
 
 void LooksTest::init()
 {
-    m_windows = std::make_unique<ProgramWindows>();
-    m_windows->show();
-    QTRY_VERIFY(Form1->isVisible());
-    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    m_windows = std::make_unique<ConverterWindows>();
+    QVERIFY(m_windows->open());
 }
 
 void LooksTest::cleanup()

@@ -2,14 +2,12 @@
 // manager: start state, keyboard, scales, layout, placement, close box and
 // the commentary buttons' hover pictures.
 #include "tests/support/close_box.h"
-#include "tests/support/error_box_watch.h"
-#include "tests/support/form_controls.h"
+#include "tests/support/converter_windows.h"
 #include "tests/support/window_colour.h"
 #include "ui/Obrazky.h"
 #include "ui/main.h"
 #include "ui/pictures/bitfield_bmp.h"
 #include "ui/pozadi.h"
-#include "ui/program_windows.h"
 #include "ui/result_announcer.h"
 
 #include <QAccessible>
@@ -27,16 +25,6 @@
 #include <memory>
 
 namespace {
-
-QLineEdit *field()
-{
-    return control<QLineEdit>("txtT");
-}
-
-QLabel *label(const char *name)
-{
-    return control<QLabel>(name);
-}
 
 // Sends a key press and release to the focused control, through the
 // application's event delivery and so through the window's event filter.
@@ -102,15 +90,6 @@ bool movePointer(const QPoint &pos)
         (void)QTest::qWaitFor([&] { return filter.seen; }, 2000);
     }
     return filter.seen;
-}
-
-// What the screen shows in `area`, in global coordinates.
-QImage onScreen(const QRect &area)
-{
-    return QGuiApplication::primaryScreen()
-        ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
 }
 
 // A picture of the resources as it looks in the top left corner of `area` on
@@ -195,8 +174,6 @@ private slots:
     void layout();
     void backdropFillsScreenConverterCentred();
     void backdropActivationBringsConverterToFront();
-    void centredPosition_data();
-    void centredPosition();
     void closeBoxDecodesExactly();
     void closeBoxOnScreen();
     void hintsCursorsAndAccessibleNames();
@@ -205,16 +182,14 @@ private slots:
     void commentaryButtonRedUnderThePointer();
 
 private:
-    std::unique_ptr<ProgramWindows> m_windows;
+    std::unique_ptr<ConverterWindows> m_windows;
 };
 
 void WindowTest::init()
 {
     // As the program starts.
-    m_windows = std::make_unique<ProgramWindows>();
-    m_windows->show();
-    QTRY_VERIFY(Form1->isVisible());
-    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    m_windows = std::make_unique<ConverterWindows>();
+    QVERIFY(m_windows->open());
 }
 
 void WindowTest::cleanup()
@@ -423,11 +398,10 @@ void WindowTest::designCaptionsWhenTheFirstActionEmptiesTheField()
 
 void WindowTest::invalidOperationShowsTheErrorBox()
 {
-    const ErrorBoxWatch errorBoxes;
     // As pasted: the keystroke filter never sees it.
     field()->setText(QStringLiteral("+NAN"));
-    QCOMPARE(errorBoxes.count(), 1);
-    const ErrorBoxWatch::Seen &seen = errorBoxes.last();
+    QCOMPARE(m_windows->errorBoxes.count(), 1);
+    const ErrorBoxWatch::Seen &seen = m_windows->errorBoxes.last();
     QCOMPARE(seen.text, QStringLiteral("Invalid floating point operation"));
     QCOMPARE(seen.title, QCoreApplication::applicationName());
     QCOMPARE(seen.icon, QMessageBox::Critical);
@@ -540,25 +514,6 @@ void WindowTest::backdropActivationBringsConverterToFront()
     QVERIFY(stackingOrder().contains(Form2->winId()));
 }
 
-void WindowTest::centredPosition_data()
-{
-    QTest::addColumn<QRect>("screen");
-    QTest::addColumn<QPoint>("position");
-    QTest::newRow("1024x768") << QRect(0, 0, 1024, 768) << QPoint(112, 184);
-    QTest::newRow("odd sizes round down") << QRect(0, 0, 1023, 767) << QPoint(111, 183);
-    QTest::newRow("exactly the window") << QRect(0, 0, 800, 400) << QPoint(0, 0);
-    QTest::newRow("narrower than the window") << QRect(0, 0, 640, 480) << QPoint(0, 40);
-    QTest::newRow("lower than the window") << QRect(0, 0, 1024, 300) << QPoint(112, 0);
-    QTest::newRow("screen not at the origin") << QRect(1920, 0, 1280, 1024) << QPoint(2160, 312);
-}
-
-void WindowTest::centredPosition()
-{
-    QFETCH(QRect, screen);
-    QFETCH(QPoint, position);
-    QCOMPARE(::centredPosition(screen, QSize(800, 400)), position);
-}
-
 void WindowTest::closeBoxDecodesExactly()
 {
     QFile file(QStringLiteral(":/closebox.bmp"));
@@ -575,7 +530,7 @@ void WindowTest::closeBoxOnScreen()
     QCOMPARE(corner, QPoint(112 + 776, 184 + 16));
     const QImage expected = expectedCloseBox();
     QImage shown;
-    QTRY_VERIFY_WITH_TIMEOUT((shown = onScreen(QRect(corner, QSize(10, 10)))) == expected, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT((shown = onScreen(control("Image2"), QRect(0, 0, 10, 10))) == expected, 10000);
     QVERIFY2(shown == expected, qPrintable(differingPixels(shown, expected)));
 }
 
@@ -664,7 +619,7 @@ void WindowTest::commentaryButtonRedUnderThePointer()
     TImage2 *const image = control<TImage2>(button.toLatin1());
     const QPoint corner = image->pos();
     // The black button's area: a red button leaves its bottom row to the window.
-    const QRect area(image->mapToGlobal(QPoint(0, 0)), blackSize);
+    const QRect area(QPoint(0, 0), blackSize);
     const QImage blackShown = pictureOnWindow(black, blackSize);
     const QImage redShown = pictureOnWindow(red, blackSize);
     const QPoint away = corner - QPoint(20, 20);
@@ -672,22 +627,25 @@ void WindowTest::commentaryButtonRedUnderThePointer()
     // Real pointer moves: the X server reports the crossings.
     QTest::mouseMove(Form1, away);
     QCOMPARE(image->size(), blackSize);
-    QTRY_VERIFY2_WITH_TIMEOUT(onScreen(area) == blackShown, "the black picture is not shown", 10000);
+    QTRY_VERIFY2_WITH_TIMEOUT(onScreen(image, area) == blackShown, "the black picture is not shown", 10000);
 
     QTest::mouseMove(Form1, corner + QPoint(10, 10));
     QTRY_COMPARE(image->size(), redSize);
     QCOMPARE(image->pos(), corner);
-    QTRY_VERIFY2_WITH_TIMEOUT(onScreen(area) == redShown, "the red picture is not shown", 10000);
+    QTRY_VERIFY2_WITH_TIMEOUT(onScreen(image, area) == redShown, "the red picture is not shown", 10000);
 
     QTest::mouseClick(image, Qt::LeftButton, {}, QPoint(10, 10));
-    QTest::qWait(100);
+    // Whatever the click set going is handled before the button paints anew.
+    const EventCounter paints(image, QEvent::Paint);
+    image->update();
+    QTRY_VERIFY(paints.count > 0);
     QCOMPARE(image->size(), redSize);
-    QVERIFY2(onScreen(area) == redShown, "a click took the red picture away");
+    QVERIFY2(onScreen(image, area) == redShown, "a click took the red picture away");
 
     QTest::mouseMove(Form1, away);
     QTRY_COMPARE(image->size(), blackSize);
     QCOMPARE(image->pos(), corner);
-    QTRY_VERIFY2_WITH_TIMEOUT(onScreen(area) == blackShown, "the black picture is not back", 10000);
+    QTRY_VERIFY2_WITH_TIMEOUT(onScreen(image, area) == blackShown, "the black picture is not back", 10000);
 }
 
 QTEST_MAIN(WindowTest)

@@ -1,12 +1,11 @@
-#include "tests/soak/converter_windows.h"
+#include "tests/support/converter_windows.h"
 
-#include "tests/support/form_controls.h"
-#include "ui/main.h"
 #include "ui/program_windows.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScreen>
 #include <QtTest>
 
 ConverterWindows::ConverterWindows() : m_windows(std::make_unique<ProgramWindows>()) {}
@@ -19,22 +18,17 @@ bool ConverterWindows::open()
     return QTest::qWaitFor([] { return Form1->isVisible(); }) && QTest::qWaitForWindowActive(Form1);
 }
 
-QLineEdit *ConverterWindows::field() const
+QLineEdit *field()
 {
     return control<QLineEdit>("txtT");
 }
 
-QLabel *ConverterWindows::lowerLine() const
+QLabel *label(const char *name)
 {
-    return control<QLabel>("lblT1");
+    return control<QLabel>(name);
 }
 
-QLabel *ConverterWindows::upperLine() const
-{
-    return control<QLabel>("lblT2");
-}
-
-QRadioButton *ConverterWindows::button(teploty::ScaleButton which) const
+QRadioButton *button(teploty::ScaleButton which)
 {
     switch (which) {
     case teploty::ScaleButton::chkTK:
@@ -45,4 +39,13 @@ QRadioButton *ConverterWindows::button(teploty::ScaleButton which) const
         return control<QRadioButton>("chkTF");
     }
     return nullptr;
+}
+
+QImage onScreen(const QWidget *widget, const QRect &area)
+{
+    const QPoint corner = widget->mapToGlobal(area.topLeft());
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, corner.x(), corner.y(), area.width(), area.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
 }
