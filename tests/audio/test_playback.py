@@ -7,7 +7,6 @@ import os
 import subprocess
 import sys
 import tempfile
-import time
 
 from soundcheck import (PulseServer, Recorder, expect_only_the_no_server_message, expect_scenario_heard, fail,
                         play_scenario, wav_samples)
@@ -47,9 +46,9 @@ def no_server(driver_path):
     with tempfile.TemporaryDirectory() as nowhere:
         env = dict(os.environ, PULSE_SERVER="unix:" + os.path.join(nowhere, "native"), XDG_RUNTIME_DIR=nowhere)
         driver = Driver(driver_path, env)
+        # Each command is answered once it is done.
         for command in ("stop", "play", "play", "stop", "stop", "play"):
             driver.send(command)
-            time.sleep(0.2)
         errors = driver.quit()
     expect_only_the_no_server_message(errors, "the driver")
 

@@ -15,9 +15,8 @@ import os
 import subprocess
 import sys
 import tempfile
-import time
 
-from desktop import wait_for_converter, xdotool
+from desktop import WINDOW_COLOUR, wait_for_converter, wait_until, xdotool
 from soundcheck import (PulseServer, Recorder, expect_only_the_no_server_message, expect_scenario_heard, fail,
                         play_scenario, wav_samples)
 
@@ -37,6 +36,11 @@ def window_corner():
 def click(point):
     left, top = window_corner()
     xdotool("mousemove", str(left + point[0]), str(top + point[1]), "click", "1")
+
+
+def move_pointer_to(point):
+    left, top = window_corner()
+    xdotool("mousemove", str(left + point[0]), str(top + point[1]))
 
 
 def move_pointer_away():
@@ -90,6 +94,29 @@ def screen():
                           capture_output=True, timeout=20).stdout
 
 
+def screen_when(condition, what, seconds=30):
+    """The screen once `condition` holds for it; `what`, given the last
+    reading, says what was waited for."""
+    shot = [None]
+
+    def seen():
+        shot[0] = screen()
+        return condition(shot[0])
+    wait_until(seen, lambda: what(shot[0]), seconds)
+    return shot[0]
+
+
+def changed_pixels(before, after):
+    """Where two readings of the screen differ, for a failure's message."""
+    width = int(xdotool("getdisplaygeometry")[0])
+    changed = [i // 3 for i in range(0, len(before), 3) if before[i:i + 3] != after[i:i + 3]]
+    if not changed:
+        return "nothing changed"
+    xs = [i % width for i in changed]
+    ys = [i // width for i in changed]
+    return f"{len(changed)} pixels changed, within ({min(xs)}, {min(ys)}) to ({max(xs)}, {max(ys)})"
+
+
 def no_server(program_path):
     with tempfile.TemporaryDirectory() as nowhere:
         env = dict(os.environ, PULSE_SERVER="unix:" + os.path.join(nowhere, "native"))
@@ -97,22 +124,24 @@ def no_server(program_path):
         try:
             wait_for_converter()
             move_pointer_away()
-            time.sleep(0.3)
-            before = screen()
+            # The converter comes to the screen whole, in one frame.
+            left, top = window_corner()
+            width = int(xdotool("getdisplaygeometry")[0])
+            corner = 3 * (top * width + left)
+            before = screen_when(lambda shot: shot[corner:corner + 3] == bytes(WINDOW_COLOUR),
+                                 lambda shot: "the converter window on the screen")
             for button in (PLAY, STOP, PLAY, PLAY, STOP, STOP):
-                click(button)
-                time.sleep(0.2)
-            move_pointer_away()
-            time.sleep(0.5)
-            after = screen()
-            if program.poll() is not None:
-                fail(f"the program ended with status {program.returncode} after the clicks")
-            if after != before:
-                width = int(xdotool("getdisplaygeometry")[0])
-                changed = [i // 3 for i in range(0, len(before), 3) if before[i:i + 3] != after[i:i + 3]]
-                xs = [i % width for i in changed]
-                ys = [i // width for i in changed]
-                fail(f"{len(changed)} pixels changed, within ({min(xs)}, {min(ys)}) to ({max(xs)}, {max(ys)})")
+                # The button turns red once the program has the pointer over
+                # it, and black again once it has seen the pointer leave, and
+                # so the click before that too.
+                move_pointer_to(button)
+                screen_when(lambda shot: shot != before, lambda shot: "the button to turn red under the pointer")
+                xdotool("click", "1")
+                move_pointer_away()
+                screen_when(lambda shot: shot == before,
+                            lambda shot: "the screen as before the click: " + changed_pixels(before, shot), 20)
+                if program.poll() is not None:
+                    fail(f"the program ended with status {program.returncode} after the clicks")
             close_with_alt_f4(program, "after the clicks")
         finally:
             if program.poll() is None:
