@@ -19,7 +19,8 @@
 //                           (conversion/conversion.h) writes the result lines
 //   chkTK, chkTC, chkTF     chkTKClick ... -> teploty::pickScale: unit, prefix,
 //                           then the conversion
-//   pointer on Image21/22   Image21MouseEnter ... show the red picture
+//   pointer on Image21/22   TImage2's mouseEntered, mouseLeft ->
+//                           Image21MouseEnter ... show the red picture
 //   click on Image21        Image3Click: play the commentary (ui/sound/commentary,
 //                           which loads the sound plugin on the first play)
 //   click on Image22        Image4Click: stop it (Image3Click and Image4Click
@@ -29,7 +30,8 @@
 // The conversion core sees the window only through the interfaces in
 // conversion/view.h, which ConverterControls (ui/converter_controls.h)
 // implements on the controls; an invalid operation comes back as an outcome
-// and shows the error box (ui/platform/error_box.h).
+// and shows the error box (ui/platform/error_box.h). The window keeps its own
+// colours (ui/looks/colours.h) whatever the desktop's scheme.
 //
 // The controls' names:
 //   txtT                 the field: the known temperature
