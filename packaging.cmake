@@ -1,10 +1,9 @@
 # Installing the program where a Linux desktop looks for it, and the Debian
 # package made from that (cpack -G DEB).
-include(GNUInstallDirs)
 
 install(TARGETS prevodnik_teplot RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The sound plugin, where the program looks for it (ui/CMakeLists.txt).
-install(TARGETS prevodnik_sound LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/prevodnik-teplot)
+# The sound plugin, where the program looks for it (ui/sound/CMakeLists.txt).
+install(TARGETS prevodnik_sound LIBRARY DESTINATION ${PREVODNIK_PLUGIN_DIR})
 install(FILES resources/prevodnik-teplot.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES resources/prevodnik-teplot.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps)
 install(FILES resources/io.github.prevodnik_teplot.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::u32string_view kPlaceholder = U"%1.2f";
 
-constexpr auto kPowersOfTen = [] {
+constexpr auto kPowersOfTenTable = [] {
     std::array<std::uint64_t, 19> powers{};
     std::uint64_t power = 1;
     for (auto &entry : powers) {
@@ -21,6 +21,13 @@ constexpr auto kPowersOfTen = [] {
     }
     return powers;
 }();
+
+// 10^exponent, for 0 <= exponent <= 18.
+constexpr std::uint64_t powerOfTen(int exponent)
+{
+    assert(exponent >= 0 && exponent <= 18);
+    return kPowersOfTenTable[static_cast<std::size_t>(exponent)];
+}
 
 // Room for "-", 18 digits, the separator, "E" and a five-digit exponent.
 class NumberText
@@ -63,16 +70,16 @@ void writeTwoDecimals(NumberText &text, bool negative, SignificantDigits rounded
 {
     const int decimals = -rounded.exponent;
     if (decimals <= 2) {
-        const std::uint64_t scale = kPowersOfTen[decimals];
-        writeFixed(text, negative, rounded.digits / scale,
-                   rounded.digits % scale * kPowersOfTen[2 - decimals], decimalSeparator);
+        const std::uint64_t scale = powerOfTen(decimals);
+        writeFixed(text, negative, rounded.digits / scale, rounded.digits % scale * powerOfTen(2 - decimals),
+                   decimalSeparator);
         return;
     }
     // At least 0.004, so the first digit is at most three places behind the
     // point and at most all 18 digits are cut.
     const int cut = decimals - 2;
-    std::uint64_t kept = rounded.digits / kPowersOfTen[cut];
-    if (rounded.digits / kPowersOfTen[cut - 1] % 10 >= 5)
+    std::uint64_t kept = rounded.digits / powerOfTen(cut);
+    if (rounded.digits / powerOfTen(cut - 1) % 10 >= 5)
         ++kept;
     writeFixed(text, negative, kept / 100, kept % 100, decimalSeparator);
 }
@@ -87,7 +94,7 @@ void writeScientific(NumberText &text, bool negative, SignificantDigits rounded,
     }
     if (negative)
         text.append(U'-');
-    const std::uint64_t leadScale = kPowersOfTen[count - 1];
+    const std::uint64_t leadScale = powerOfTen(count - 1);
     text.appendDigits(digits / leadScale);
     if (count > 1) {
         text.append(decimalSeparator);
@@ -95,7 +102,7 @@ void writeScientific(NumberText &text, bool negative, SignificantDigits rounded,
     }
     // Only numbers of 10^18 and more come here: the exponent is positive.
     text.append(U'E');
-    text.appendDigits(static_cast<std::uint64_t>(rounded.exponent + 17));
+    text.appendDigits(static_cast<std::uint64_t>(rounded.exponent) + 17);
 }
 
 void writeNumber(NumberText &text, long double value, char32_t decimalSeparator)

@@ -3,6 +3,7 @@
 #include "conversion/internal/extended.h"
 
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,7 +17,7 @@ constexpr int kDigits = 18;
 constexpr std::uint64_t kSmallestFull = 100'000'000'000'000'000; // 10^17
 constexpr std::uint64_t kTooLarge = 1'000'000'000'000'000'000;   // 10^18
 
-constexpr auto kPowersOfTen = [] {
+constexpr auto kPowersOfTenTable = [] {
     std::array<uint128, 39> powers{};
     uint128 power = 1;
     for (auto &entry : powers) {
@@ -25,6 +26,13 @@ constexpr auto kPowersOfTen = [] {
     }
     return powers;
 }();
+
+// 10^exponent, for 0 <= exponent <= 38.
+constexpr uint128 powerOfTen(int exponent)
+{
+    assert(exponent >= 0 && exponent <= 38);
+    return kPowersOfTenTable[static_cast<std::size_t>(exponent)];
+}
 
 // Rounds `digits` (18 of them) by the first digit dropped and whether any
 // non-zero digit follows it.
@@ -60,9 +68,9 @@ SignificantDigits fromNarrowRange(std::uint64_t significand, int exponent)
 
     if (whole >= kTooLarge) {
         int count = kDigits + 1;
-        while (count < 39 && whole >= kPowersOfTen[count])
+        while (count < 39 && whole >= powerOfTen(count))
             ++count;
-        const uint128 scale = kPowersOfTen[count - kDigits];
+        const uint128 scale = powerOfTen(count - kDigits);
         const uint128 rest = whole % scale;
         const uint128 place = scale / 10;
         return roundTies(static_cast<std::uint64_t>(whole / scale), count - kDigits,
@@ -75,12 +83,12 @@ SignificantDigits fromNarrowRange(std::uint64_t significand, int exponent)
         // product stays below 2^63 · 10^18 < 2^124.
         const auto integer = static_cast<std::uint64_t>(whole);
         int count = 1;
-        while (count < kDigits && integer >= kPowersOfTen[count])
+        while (count < kDigits && integer >= powerOfTen(count))
             ++count;
         const int needed = kDigits - count;
-        const uint128 scaled = fraction * kPowersOfTen[needed + 1];
+        const uint128 scaled = fraction * powerOfTen(needed + 1);
         const auto tail = static_cast<std::uint64_t>(scaled >> fractionBits);
-        return roundTies(integer * static_cast<std::uint64_t>(kPowersOfTen[needed]) + tail / 10, -needed,
+        return roundTies(integer * static_cast<std::uint64_t>(powerOfTen(needed)) + tail / 10, -needed,
                          static_cast<unsigned>(tail % 10), (scaled & fractionMask) != 0);
     }
 

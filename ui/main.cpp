@@ -164,13 +164,13 @@ void TForm1::chkTFClick()
 void TForm1::Image2Click()
 {
     m_commentary->close();
-    std::exit(0);
+    std::exit(0); // NOLINT(concurrency-mt-unsafe): a known risk while the sound system's threads run
 }
 
 void TForm1::FormCloseQuery()
 {
     m_commentary->close();
-    std::exit(0);
+    std::exit(0); // NOLINT(concurrency-mt-unsafe): a known risk while the sound system's threads run
 }
 
 void TForm1::txtTKeyPress(char32_t key)

@@ -72,7 +72,7 @@ QImage decodeBitFieldBmp(const QByteArray &file)
         // Positive heights store the rows bottom-up.
         const qsizetype row = pixelOffset + stride * (height > 0 ? rows - 1 - y : y);
         for (int x = 0; x < width; ++x) {
-            const quint32 pixel = readLittleEndian(file, row + 2 * x, 2);
+            const quint32 pixel = readLittleEndian(file, row + 2 * qsizetype(x), 2);
             image.setPixel(x, y, qRgb(red.widen(pixel), green.widen(pixel), blue.widen(pixel)));
         }
     }

@@ -23,7 +23,7 @@ QImage decodePicture(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("Cannot open the picture " + path.toStdString());
     const QByteArray data = file.readAll();
-    const QImage image = data.startsWith("BM") ? decodeBitFieldBmp(data) : QImage::fromData(data);
+    QImage image = data.startsWith("BM") ? decodeBitFieldBmp(data) : QImage::fromData(data);
     if (image.isNull())
         throw std::runtime_error("Cannot read the picture " + path.toStdString());
     return image;
