@@ -1,18 +1,16 @@
 // The converter window and the backdrop on a real X server with a window
 // manager: start state, keyboard, scales, layout, placement, close box and
 // the commentary buttons' hover pictures.
-#include "tests/support/close_box.h"
+#include "tests/support/close_box_image.h"
 #include "tests/support/converter_windows.h"
 #include "tests/support/window_colour.h"
 #include "ui/Obrazky.h"
 #include "ui/main.h"
-#include "ui/pictures/bitfield_bmp.h"
 #include "ui/pozadi.h"
 #include "ui/result_announcer.h"
 
 #include <QAccessible>
 #include <QClipboard>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -31,34 +29,6 @@ namespace {
 void type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QTest::keyClick(static_cast<QWidget *>(nullptr), key, modifiers);
-}
-
-// The close box as the window shows it.
-QImage expectedCloseBox()
-{
-    QImage image(CloseBoxSize, CloseBoxSize, QImage::Format_RGB32);
-    for (int y = 0; y < CloseBoxSize; ++y) {
-        for (int x = 0; x < CloseBoxSize; ++x) {
-            const CloseBoxColour colour = closeBoxPixel(x, y);
-            image.setPixel(x, y, qRgb(colour.red, colour.green, colour.blue));
-        }
-    }
-    return image;
-}
-
-// Which pixels of `actual` differ from `expected`, for a readable failure.
-QString differingPixels(const QImage &actual, const QImage &expected)
-{
-    QStringList differences;
-    for (int y = 0; y < expected.height(); ++y)
-        for (int x = 0; x < expected.width(); ++x)
-            if (actual.pixel(x, y) != expected.pixel(x, y))
-                differences << QStringLiteral("(%1,%2) is %3, not %4")
-                                   .arg(x)
-                                   .arg(y)
-                                   .arg(QColor(actual.pixel(x, y)).name(),
-                                        QColor(expected.pixel(x, y)).name());
-    return differences.join(QStringLiteral("; "));
 }
 
 // Moves the real pointer to `pos` in the converter window and waits until
@@ -174,7 +144,6 @@ private slots:
     void layout();
     void backdropFillsScreenConverterCentred();
     void backdropActivationBringsConverterToFront();
-    void closeBoxDecodesExactly();
     void closeBoxOnScreen();
     void hintsCursorsAndAccessibleNames();
     void hoverControlReportsEnterAndLeave();
@@ -512,16 +481,6 @@ void WindowTest::backdropActivationBringsConverterToFront()
     QTRY_VERIFY(Form1->isActiveWindow());
     QTRY_VERIFY(stackingOrder().indexOf(Form1->winId()) > stackingOrder().indexOf(Form2->winId()));
     QVERIFY(stackingOrder().contains(Form2->winId()));
-}
-
-void WindowTest::closeBoxDecodesExactly()
-{
-    QFile file(QStringLiteral(":/closebox.bmp"));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QImage decoded = decodeBitFieldBmp(file.readAll());
-    QCOMPARE(decoded.size(), QSize(10, 10));
-    const QImage expected = expectedCloseBox();
-    QVERIFY2(decoded == expected, qPrintable(differingPixels(decoded, expected)));
 }
 
 void WindowTest::closeBoxOnScreen()
