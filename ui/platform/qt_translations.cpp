@@ -1,6 +1,7 @@
 #include "ui/platform/qt_translations.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -8,6 +9,10 @@
 
 void loadQtTranslations()
 {
+    // The window's controls stand at fixed places, read left to right. Set
+    // outright, the direction stays when a translation for a right-to-left
+    // language (Arabic, Persian, Hebrew) would turn the whole application.
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
     // Only qtbase: the widgets' texts are there, and the program shows no
     // other module's.
     auto translator = std::make_unique<QTranslator>();
