@@ -1,5 +1,6 @@
 // Hostile texts pasted into the temperature field of the real window: a
-// million characters, and every byte value alone and together. The paste
+// million characters (cut at the field's limit), and every byte value alone
+// and together. The paste
 // bypasses the keystroke filter, so anything can reach the conversion.
 #include "tests/soak/result_lines_mirror.h"
 #include "tests/support/converter_windows.h"
@@ -18,6 +19,9 @@
 namespace {
 
 constexpr qsizetype kMillion = 1'000'000;
+// The most characters the field holds, as an edit field on Windows and in
+// Qt does unless told otherwise; a longer paste is cut there.
+constexpr int kFieldLimit = 32767;
 
 // A million characters from every corner of Unicode: digits and signs that
 // the parse reads, control characters, letters of several scripts, marks
@@ -171,17 +175,17 @@ void PasteTest::millionCharacters()
     else
         field->setCursorPosition(caret);
 
-    // The field has no length limit: it takes the whole paste.
+    // The field takes as much of the paste as its limit leaves room for.
     QGuiApplication::clipboard()->setText(clip);
     pasteThroughContextMenu(field);
     if (QTest::currentTestFailed())
         return;
     QString expected = before;
     if (caret < 0)
-        expected = clip;
+        expected = clip.left(kFieldLimit);
     else
-        expected.insert(caret, clip);
-    QCOMPARE(field->text().size(), expected.size());
+        expected.insert(caret, clip.left(kFieldLimit - before.size()));
+    QCOMPARE(field->text().size(), kFieldLimit);
     QVERIFY(field->text() == expected);
     verifyResultLines();
     // Where the text makes a simple case, the captions are known outright.
@@ -190,12 +194,14 @@ void PasteTest::millionCharacters()
         QCOMPARE(label("lblT1")->text(), lower);
     }
 
-    // A second paste replaces a selection in the middle of the long text.
-    const qsizetype length = field->text().size();
-    field->setSelection(int(length / 2), 3);
+    // A second paste replaces a selection in the middle of the full field,
+    // which leaves room for only as much as the selection held.
+    const QString full = field->text();
+    const int middle = int(full.size() / 2);
+    field->setSelection(middle, 3);
     QGuiApplication::clipboard()->setText(clip.left(1000));
     field->paste();
-    QCOMPARE(field->text().size(), length - 3 + 1000);
+    QVERIFY(field->text() == full.left(middle) + clip.left(3) + full.mid(middle + 3));
     verifyResultLines();
 }
 
