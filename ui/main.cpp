@@ -7,6 +7,7 @@
 #include "ui/looks/fixed_looks.h"
 #include "ui/looks/sunken_frame_style.h"
 #include "ui/platform/error_box.h"
+#include "ui/platform/termination.h"
 #include "ui/sound/commentary.h"
 #include "ui/ui_main.h"
 
@@ -14,7 +15,6 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QScreen>
-#include <cstdlib>
 #include <optional>
 
 TForm1 *Form1 = nullptr;
@@ -163,14 +163,12 @@ void TForm1::chkTFClick()
 
 void TForm1::Image2Click()
 {
-    m_commentary->close();
-    std::exit(0); // NOLINT(concurrency-mt-unsafe): a known risk while the sound system's threads run
+    endProgram();
 }
 
 void TForm1::FormCloseQuery()
 {
-    m_commentary->close();
-    std::exit(0); // NOLINT(concurrency-mt-unsafe): a known risk while the sound system's threads run
+    endProgram();
 }
 
 void TForm1::txtTKeyPress(char32_t key)

@@ -1,9 +1,9 @@
 #include "ui/pozadi.h"
 
 #include "ui/main.h"
+#include "ui/platform/termination.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 
 TForm2 *Form2 = nullptr;
 
@@ -35,8 +35,8 @@ void TForm2::FormActivate()
 
 void TForm2::closeEvent(QCloseEvent *event)
 {
-    // Closing the main window ends the loop at once; unlike quit(), exit()
-    // does not ask the converter window to close first.
+    // Closing the main window ends the program, without asking the
+    // converter window to close first.
     event->accept();
-    QCoreApplication::exit(0);
+    endProgram();
 }

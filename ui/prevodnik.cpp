@@ -10,6 +10,7 @@
 
 int main(int argc, char *argv[])
 {
+    endProgramOnSignals();
     Application application(argc, argv);
     loadQtTranslations();
     // The desktop entry of the same name groups the windows under it.
@@ -17,13 +18,11 @@ int main(int argc, char *argv[])
     try {
         QApplication::setWindowIcon(QIcon(loadPicture(QStringLiteral(":/MAINICON.ico"))));
         ProgramWindows windows;
-        // The session ends the program as a close request to the converter
-        // window does.
-        const TerminationRequests termination;
-        QObject::connect(&termination, &TerminationRequests::requested, Form1, &QWidget::close);
         windows.show();
         QApplication::exec();
-        return 0;
+        // However the loop came to its end, the program ends as it does on
+        // every other way.
+        endProgram();
     } catch (const std::exception &error) {
         // Before the loop runs no window has been shown, and none will be.
         showErrorBox(QString::fromUtf8(error.what()));

@@ -1,24 +1,19 @@
 #pragma once
 
-#include <QObject>
+// The one way the program ends, whoever asks: the close box, a close request
+// to the converter window, closing the backdrop, the end of the event loop,
+// and the signals by which a session or a terminal ends a program.
+//
+// It ends the process at once with status 0, without going back to the event
+// loop and without the run time's exit routines and static destructors: Qt
+// Multimedia tears its sound-server connection down there, and while a
+// commentary plays the sound server's client thread can still be dispatching
+// into it, which aborts now and then. Nothing of the sound system runs any
+// more; the process's end closes the connection, and the sound server drops
+// the commentary at once. Safe to call from a signal handler.
+[[noreturn]] void endProgram() noexcept;
 
-class QSocketNotifier;
-
-// Turns the signals by which a session ends a program (SIGTERM at log-off or
-// shut-down, SIGHUP when its terminal goes) into requested(), delivered by the
-// event loop like any other event. The signal handler itself only writes a
-// byte into a pipe: nothing else may be done safely there.
-class TerminationRequests : public QObject
-{
-    Q_OBJECT
-
-public:
-    explicit TerminationRequests(QObject *parent = nullptr);
-    ~TerminationRequests() override;
-
-signals:
-    void requested();
-
-private:
-    QSocketNotifier *m_notifier = nullptr;
-};
+// Makes SIGTERM (log-off, shut-down), SIGHUP (the terminal goes) and SIGINT
+// (Ctrl+C in the terminal) end the program through endProgram(), at any
+// moment: installed first thing, it covers the start-up as well.
+void endProgramOnSignals();

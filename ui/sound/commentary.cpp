@@ -47,9 +47,3 @@ void Commentary::stop()
     if (m_player)
         m_player->stop();
 }
-
-void Commentary::close()
-{
-    m_pluginTried = true;
-    m_player.reset();
-}

@@ -20,10 +20,6 @@ public:
 
     void play();
     void stop();
-    // Closes the sound output for good, just before the process ends: Qt's
-    // sound system, torn down at process exit, can abort while an output is
-    // still open.
-    void close();
 
 private:
     // The sound system is loaded, as a plugin, on the first play(): loading
