@@ -1,5 +1,6 @@
 #include "ui/main.h"
 #include "ui/pictures/resource_pictures.h"
+#include "ui/platform/display.h"
 #include "ui/platform/error_box.h"
 #include "ui/platform/qt_translations.h"
 #include "ui/platform/termination.h"
@@ -11,7 +12,7 @@
 int main(int argc, char *argv[])
 {
     endProgramOnSignals();
-    Application application(argc, argv);
+    const std::unique_ptr<Application> application = openDisplay(argc, argv);
     loadQtTranslations();
     // The desktop entry of the same name groups the windows under it.
     QGuiApplication::setDesktopFileName(QStringLiteral("prevodnik-teplot"));

@@ -1,16 +1,23 @@
 #!/usr/bin/env python3
-"""A failure while the windows are built is shown in the error box, no window
-of the program appears, and the program ends with status 0 once the box is
-closed.
+"""Failures at start-up.
 
-    startup_failure_test.py PROGRAM QT_PLATFORM_PLUGINS_DIR
+    startup_failure_test.py error-box PROGRAM QT_PLATFORM_PLUGINS_DIR
+    startup_failure_test.py no-display PROGRAM
 
-The failure is a real one: the program runs from a copy whose qt.conf gives
-Qt no image readers (only the X11 platform plugin is found), so its first
-JPEG picture cannot be read. Needs an X desktop with a window manager
-(tests/with-desktop).
+error-box: a failure while the windows are built is shown in the error box,
+no window of the program appears, and the program ends with status 0 once
+the box is closed. The failure is a real one: the program runs from a copy
+whose qt.conf gives Qt no image readers (only the X11 platform plugin is
+found), so its first JPEG picture cannot be read. Needs an X desktop with a
+window manager (tests/with-desktop).
+
+no-display: where no display can be opened, the program says so in one line
+on standard error, in the user's language, and ends with status 1, not by a
+signal (which would leave a core file). Needs Xvfb and xauth, and no desktop.
 """
+import contextlib
 import os
+import secrets
 import shutil
 import subprocess
 import sys
@@ -19,8 +26,7 @@ import tempfile
 from desktop import program_windows, xdotool
 
 
-def main():
-    program, platform_plugins = sys.argv[1], sys.argv[2]
+def error_box(program, platform_plugins):
     with tempfile.TemporaryDirectory() as work:
         copy = shutil.copy(program, work)
         os.mkdir(os.path.join(work, "no-plugins"))
@@ -42,6 +48,77 @@ def main():
     if status != 0:
         sys.exit(f"the program ended with status {status}")
     print("error box shown alone; status 0")
+
+
+@contextlib.contextmanager
+def refusing_display(work):
+    """An X server that lets in only clients with its secret cookie."""
+    cookies = os.path.join(work, "server-cookies")
+    subprocess.run(["xauth", "-f", cookies, "add", ":0", ".", secrets.token_hex(16)], check=True,
+                   capture_output=True)
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-auth", cookies, "-nolisten", "tcp"],
+                              pass_fds=(write_end,), stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    try:
+        with os.fdopen(read_end) as number:
+            yield ":" + number.readline().strip()
+    finally:
+        server.terminate()
+        server.wait()
+
+
+MESSAGES = {
+    "cs_CZ.UTF-8": "nelze otevřít displej",
+    "de_DE.UTF-8": "Anzeige kann nicht geöffnet werden",
+    "en_US.UTF-8": "cannot open a display",
+    "C": "cannot open a display",
+}
+
+
+def no_display(program):
+    failures = []
+    with tempfile.TemporaryDirectory() as work, refusing_display(work) as refusing:
+        cases = [
+            ("no display named", "en_US.UTF-8", {}),
+            ("a display nobody serves", "cs_CZ.UTF-8", {"DISPLAY": ":"}),
+            ("a display that refuses the program", "de_DE.UTF-8",
+             {"DISPLAY": refusing, "XAUTHORITY": os.path.join(work, "no-cookies")}),
+            ("a framebuffer that is not there", "C", {"QT_QPA_PLATFORM": f"linuxfb:fb={work}/fb0"}),
+            ("no Wayland compositor", "de_DE.UTF-8", {"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": "nowhere"}),
+        ]
+        for what, language, settings in cases:
+            if settings.get("DISPLAY") == ":":
+                settings = dict(settings, DISPLAY=":" + str(unused_display_number()))
+            env = {key: value for key, value in os.environ.items()
+                   if key not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE")}
+            env.update(settings, LANG=language, LC_ALL=language, XDG_RUNTIME_DIR=work)
+            result = subprocess.run([program], env=env, cwd=work, capture_output=True, timeout=60)
+            expected = f"{os.path.basename(program)}: {MESSAGES[language]}\n"
+            errors = result.stderr.decode(errors="replace")
+            if result.returncode != 1 or errors != expected:
+                failures.append(f"{what}: status {result.returncode}, standard error {errors!r}")
+            else:
+                print(f"{what}: {errors.strip()!r}, status 1")
+            if os.path.exists(os.path.join(work, "core")):
+                failures.append(f"{what}: left a core file")
+    if failures:
+        sys.exit("FAIL:\n" + "\n".join(failures))
+
+
+def unused_display_number():
+    return next(n for n in range(999, 100, -1) if not os.path.exists(f"/tmp/.X11-unix/X{n}"))
+
+
+def main():
+    mode, program, *rest = sys.argv[1:]
+    program = os.path.abspath(program)
+    if mode == "error-box":
+        error_box(program, *rest)
+    elif mode == "no-display":
+        no_display(program)
+    else:
+        sys.exit(f"unknown mode: {mode}")
 
 
 if __name__ == "__main__":
