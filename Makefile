@@ -9,7 +9,7 @@ BUILD  := build/$(PRESET)
 # The fuzz preset builds with clang, one of the tests' tools.
 DEPS   ?= $(if $(filter fuzz,$(PRESET)),test,run)
 
-.PHONY: all deps configure build run test test-preset bench bench-startup clean
+.PHONY: all deps configure build run test test-preset bench bench-startup bench-keys clean
 
 all: build
 
@@ -40,10 +40,16 @@ bench:
 	$(MAKE) build PRESET=release
 	build/release/bench/prevodnik_bench
 
-# Start-up time and peak memory against a minimal Qt program, under Xvfb.
+# On Xvfb with openbox: start-up to the converter's first pixels and its peak
+# memory against two floor programs, and a key press to the result lines on
+# the screen against a floor program.
 bench-startup:
 	$(MAKE) build PRESET=release DEPS=test
 	tests/with-desktop bench/startup/startup_bench.py build/release
+
+bench-keys:
+	$(MAKE) build PRESET=release DEPS=test
+	tests/with-desktop bench/keys/keys_bench.py build/release
 
 clean:
 	rm -rf build

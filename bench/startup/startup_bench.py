@@ -1,82 +1,107 @@
 #!/usr/bin/env python3
-"""Start-up benchmark: the program against the floor, a Qt Widgets program
-that maps one empty 800 x 400 window.
+"""Start-up benchmark: the converter's first pixels and peak memory against two floors.
 
-    tests/with-desktop bench/startup/startup_bench.py BUILD_DIR [--runs N]
+    tests/with-desktop bench/startup/startup_bench.py BUILD_DIR [--runs N] [--program PATH]
 
 Runs on the X display of the environment (Xvfb and openbox under
-tests/with-desktop). The programs are launched in turn, the time to the
-mapping of their 800 x 400 window and their peak resident memory are taken
-by prevodnik_startup_map_timer, and the medians are printed with the ratios to the
-floor. A third row, the floor with one line edit, shows how much of the
-difference is the font system, which an empty window never loads.
+tests/with-desktop). prevodnik_screen_timer launches each program and times
+the mapping of its 800 x 400 window and its first pixels: the moment the
+drawings on the screen since the mapping cover the whole window (DAMAGE). The
+floors:
+
+- empty: a Qt Widgets program with one empty 800 x 400 window;
+- same screen: the least Qt program that shows the converter's first screen
+  (a black full-screen window and the 800 x 400 window with the same captions,
+  radio buttons, field and four pictures, from raw pixels).
+
+Each is run without a session bus and with one (a private dbus-daemon, as on
+a desktop, where Qt's accessibility bridge finds it). The programs take turns
+in every round, their order rotating, so that a slow spell of the machine
+falls on all of them; each ratio is the median of the rounds' own ratios.
+The last line sums up the ratios.
 """
 
 import argparse
+import os
 import statistics
 import subprocess
 import sys
 from pathlib import Path
 
 
-def launch(timer: Path, command: list[str]) -> tuple[float, float, bool]:
-    """Milliseconds to the mapped window, peak RSS in MiB, and whether the
-    window was found mapped on creation rather than by its MapNotify."""
-    result = subprocess.run([str(timer), *command], capture_output=True, text=True, check=False)
+def launch(timer: Path, command: list[str], env: dict[str, str]) -> tuple[float, float, float]:
+    """Milliseconds to the mapped window and to its first pixels, peak RSS in MiB."""
+    result = subprocess.run([str(timer), "start", *command], capture_output=True, text=True, env=env, check=False)
     if result.returncode != 0:
         sys.exit(f"{' '.join(command)}: {result.stderr.strip()}")
     # The program's own messages are on stderr; stdout is the timer's line.
-    milliseconds, kib, early = result.stdout.split()
-    return float(milliseconds), int(kib) / 1024, early == "1"
+    mapped, shown, kib = result.stdout.split()
+    return float(mapped), float(shown), int(kib) / 1024
+
+
+def load() -> str:
+    return Path("/proc/loadavg").read_text().split()[0]
 
 
 def main() -> None:
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("build_dir", type=Path)
-    parser.add_argument("--runs", type=int, default=15)
+    parser.add_argument("--runs", type=int, default=21)
+    parser.add_argument("--program", type=Path, help="the program to measure (default: the build's)")
     arguments = parser.parse_args()
 
     build = arguments.build_dir
-    timer = build / "bench/startup/prevodnik_startup_map_timer"
-    program = build / "ui/prevodnik-teplot"
-    floor = build / "bench/startup/prevodnik_startup_floor"
-    for path in [timer, program, floor]:
+    timer = build / "bench/startup/prevodnik_screen_timer"
+    programs = {
+        "program": arguments.program or build / "ui/prevodnik-teplot",
+        "empty": build / "bench/startup/prevodnik_startup_floor",
+        "same screen": build / "bench/startup/prevodnik_same_screen_floor",
+    }
+    for path in [timer, *programs.values()]:
         if not path.is_file():
             sys.exit(f"{path} is missing: build the tree first")
-    programs = {
-        "program": [str(program)],
-        "floor": [str(floor)],
-        "floor+text": [str(floor), "--field"],
-    }
 
-    # One launch each to fill the file cache, not counted.
-    for command in programs.values():
-        launch(timer, command)
-    times = {name: [] for name in programs}
-    memory = {name: [] for name in programs}
-    found_mapped = 0
-    # In turn, so that a slow spell of the machine falls on both.
-    for _ in range(arguments.runs):
-        for name, command in programs.items():
-            milliseconds, mib, late = launch(timer, command)
-            times[name].append(milliseconds)
-            memory[name].append(mib)
-            found_mapped += late
+    without_bus = {name: value for name, value in os.environ.items() if name != "DBUS_SESSION_BUS_ADDRESS"}
+    bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                           stdout=subprocess.PIPE, text=True, env=without_bus)
+    try:
+        with_bus = dict(without_bus, DBUS_SESSION_BUS_ADDRESS=bus.stdout.readline().strip())
+        variants = {"no bus": without_bus, "bus": with_bus}
+        names = list(programs)
+        # One launch each to fill the file cache and start the bus's services, not counted.
+        for env in variants.values():
+            for path in programs.values():
+                launch(timer, [str(path)], env)
+        results = {(variant, name): [] for variant in variants for name in names}
+        load_before = load()
+        for run in range(arguments.runs):
+            for variant, env in variants.items():
+                for name in names[run % 3:] + names[:run % 3]:
+                    results[variant, name].append(launch(timer, [str(programs[name])], env))
+        load_after = load()
+    finally:
+        bus.terminate()
+        bus.wait()
 
-    time_median = {name: statistics.median(values) for name, values in times.items()}
-    memory_median = {name: statistics.median(values) for name, values in memory.items()}
-    print(f"Start-up to the mapped 800 x 400 window, median of {arguments.runs} runs each")
-    print(f"{'':12}{'time ms':>10}{'peak RSS MiB':>15}{'time/floor':>12}{'RSS/floor':>11}")
-    for name in programs:
-        print(
-            f"{name:12}{time_median[name]:10.1f}{memory_median[name]:15.1f}"
-            f"{time_median[name] / time_median['floor']:12.2f}{memory_median[name] / memory_median['floor']:11.2f}"
-        )
-    if found_mapped:
-        print(
-            f"({found_mapped} of {len(programs) * arguments.runs} windows were mapped before the timer listened on them; "
-            "those are timed when found, at most one X round trip late)"
-        )
+    def median(variant: str, name: str, field: int) -> float:
+        return statistics.median(r[field] for r in results[variant, name])
+
+    def paired(variant: str, floor: str, field: int) -> float:
+        return statistics.median(p[field] / f[field]
+                                 for p, f in zip(results[variant, "program"], results[variant, floor]))
+
+    print(f"Start-up, {arguments.runs} rounds (load average {load_before} before, {load_after} after)")
+    print(f"{'':22}{'mapped ms':>10}{'pixels ms':>10}{'peak MiB':>10}")
+    for variant in variants:
+        for name in names:
+            print(f"{name + ', ' + variant:22}{median(variant, name, 0):10.1f}{median(variant, name, 1):10.1f}"
+                  f"{median(variant, name, 2):10.1f}")
+    summary = []
+    for variant in variants:
+        summary.append(f"{variant}: first pixels {paired(variant, 'empty', 1):.2f}x empty, "
+                       f"{paired(variant, 'same screen', 1):.2f}x same screen, "
+                       f"memory {paired(variant, 'empty', 2):.2f}x empty")
+    print("startup " + "; ".join(summary) + f" (n={arguments.runs})")
 
 
 if __name__ == "__main__":
