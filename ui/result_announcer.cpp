@@ -1,10 +1,14 @@
 #include "ui/result_announcer.h"
 
 #include <QAccessibleWidget>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
-#include <QTimer>
 
 namespace {
+
+// Posted to the announcer when the result lines have changed.
+const QEvent::Type announceEvent = QEvent::Type(QEvent::registerEventType());
 
 QAccessibleInterface *announcerAccessible(const QString &className, QObject *object)
 {
@@ -40,10 +44,31 @@ ResultAnnouncer::ResultAnnouncer(const QLabel &upper, const QLabel &lower, QWidg
 
 void ResultAnnouncer::resultLinesChanged()
 {
-    if (m_pending)
+    // Without an assistive technology the screen alone shows the result.
+    if (m_pending || !QAccessible::isActive())
         return;
     m_pending = true;
-    QTimer::singleShot(0, this, &ResultAnnouncer::announce);
+    // The next repaint of the window puts the lines on the screen.
+    window()->installEventFilter(this);
+}
+
+bool ResultAnnouncer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::UpdateRequest) {
+        watched->removeEventFilter(this);
+        // Posted while the window repaints, the announcement comes once
+        // the frame is on the screen: a key costs no more than its frame.
+        QCoreApplication::postEvent(this, new QEvent(announceEvent), Qt::LowEventPriority);
+    }
+    return false;
+}
+
+bool ResultAnnouncer::event(QEvent *event)
+{
+    if (event->type() != announceEvent)
+        return QWidget::event(event);
+    announce();
+    return true;
 }
 
 QString ResultAnnouncer::announcement() const

@@ -16,9 +16,11 @@ medians and of the 95th percentiles.
 
 import argparse
 import statistics
-import subprocess
 import sys
 from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "startup"))
+from startup_bench import run_timer  # noqa: E402
 
 # The result lines' area in the 800 x 400 window: right of the field and its
 # unit, above the commentary buttons.
@@ -26,9 +28,8 @@ REGION = "280,270,520,75"
 
 
 def presses(timer: Path, command: list[str], count: int, tabs: int) -> list[float]:
-    result = subprocess.run([str(timer), "keys", "--presses", str(count), "--tabs", str(tabs), "--region", REGION,
-                             *command],
-                            capture_output=True, text=True, check=False)
+    result = run_timer([str(timer), "keys", "--presses", str(count), "--tabs", str(tabs), "--region", REGION,
+                        *command])
     if result.returncode != 0:
         sys.exit(f"{' '.join(command)}: {result.stderr.strip()}")
     return [float(line) for line in result.stdout.split()]

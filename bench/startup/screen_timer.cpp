@@ -14,7 +14,8 @@
 // part of the window whose pixels answer a key, default the whole window).
 // The keys typed are '1' and BackSpace in turn. Exits 0, or explains on
 // stderr and exits 1. The program's own output goes to stderr, so that the
-// standard output carries the timer's lines alone.
+// standard output carries the timer's lines alone. Exit status 3 tells that
+// the timer was too late to watch the window (on a busy machine): run again.
 //
 // The timer listens on the root window for new windows, and on each new
 // window for its mapping and its own new children, so that it finds the
@@ -90,12 +91,15 @@ struct Options
 // The launched program, ended when the timer gives up.
 pid_t launched = 0;
 
-[[noreturn]] void fail(const std::string &message)
+// Exit status of a run to repeat: the timer was too late to watch the window.
+constexpr int tooLate = 3;
+
+[[noreturn]] void fail(const std::string &message, int status = 1)
 {
     if (launched > 0)
         kill(launched, SIGKILL);
     std::fprintf(stderr, "prevodnik_screen_timer: %s\n", message.c_str());
-    std::exit(1);
+    std::exit(status);
 }
 
 Options parseOptions(int argc, char **argv)
@@ -237,7 +241,7 @@ public:
                     // that the server had handled: the window's damage must
                     // have been watched before it was mapped.
                     if (std::uint16_t(notify.sequence - candidate->second) >= 0x8000)
-                        fail("the window was mapped before the timer watched its drawings");
+                        fail("the window was mapped before the timer watched its drawings", tooLate);
                     found(notify.window, arrival);
                 }
             }
@@ -350,6 +354,8 @@ public:
         if (m_pid < 0)
             fail("fork failed");
         if (m_pid == 0) {
+            // The program runs at the normal priority, the timer above it.
+            setpriority(PRIO_PROCESS, 0, 0);
             dup2(STDERR_FILENO, STDOUT_FILENO);
             execvp(command[0], command);
             std::perror(command[0]);
@@ -433,6 +439,9 @@ xcb_keycode_t keycodeOf(xcb_connection_t *connection, xcb_keysym_t keysym)
 int main(int argc, char *argv[])
 {
     const Options options = parseOptions(argc, argv);
+    // On a busy machine the timer must see a new window before its program
+    // draws into it: it runs at a higher priority where it may.
+    setpriority(PRIO_PROCESS, 0, -10);
     Screen screen(options);
     screen.forgetEarlierEvents();
     std::optional<xcb_keycode_t> keys[3];

@@ -29,9 +29,22 @@ import sys
 from pathlib import Path
 
 
+# The timer's exit status when it was too late to watch the window.
+TOO_LATE = 3
+
+
+def run_timer(arguments: list[str], env: dict[str, str] | None = None) -> subprocess.CompletedProcess:
+    """Runs the timer, again where it was too late (a busy machine)."""
+    for _ in range(5):
+        result = subprocess.run(arguments, capture_output=True, text=True, env=env, check=False)
+        if result.returncode != TOO_LATE:
+            break
+    return result
+
+
 def launch(timer: Path, command: list[str], env: dict[str, str]) -> tuple[float, float, float]:
     """Milliseconds to the mapped window and to its first pixels, peak RSS in MiB."""
-    result = subprocess.run([str(timer), "start", *command], capture_output=True, text=True, env=env, check=False)
+    result = run_timer([str(timer), "start", *command], env)
     if result.returncode != 0:
         sys.exit(f"{' '.join(command)}: {result.stderr.strip()}")
     # The program's own messages are on stderr; stdout is the timer's line.

@@ -141,6 +141,7 @@ private slots:
     void designCaptionsWhenTheFirstActionEmptiesTheField();
     void invalidOperationShowsTheErrorBox();
     void settledResultsAnnouncedOnce();
+    void nothingAnnouncedWithoutAssistiveTechnology();
     void layout();
     void backdropFillsScreenConverterCentred();
     void backdropActivationBringsConverterToFront();
@@ -384,7 +385,8 @@ void WindowTest::invalidOperationShowsTheErrorBox()
 namespace {
 
 // What a screen reader is told: the text of every notification the window
-// shows.
+// shows, and in `log` the order of the keys typed ("key"), the result lines'
+// paints ("paint") and the notifications ("announce").
 class Announcements : public QObject
 {
 public:
@@ -393,42 +395,108 @@ public:
         for (QWidget *const widget : window->findChildren<QWidget *>())
             if (QAccessible::queryAccessibleInterface(widget)->role() == QAccessible::Notification)
                 widget->installEventFilter(this);
+        for (const char *const line : {"lblT1", "lblT2"})
+            label(line)->installEventFilter(this);
     }
     QStringList texts;
+    QStringList log;
+
+    void typeKey(Qt::Key key)
+    {
+        log << QStringLiteral("key");
+        type(key);
+    }
+
+    // Whether each notification came after a paint of the result lines that
+    // followed the key before it: the result is on the screen when it is read.
+    bool eachAfterItsFrame() const
+    {
+        bool painted = false;
+        for (const QString &entry : log) {
+            if (entry == QLatin1StringView("key"))
+                painted = false;
+            else if (entry == QLatin1StringView("paint"))
+                painted = true;
+            else if (!painted)
+                return false;
+        }
+        return true;
+    }
+
+    // Whether a result line has been painted since the last key.
+    bool paintedSinceKey() const
+    {
+        return log.lastIndexOf(QStringLiteral("paint")) > log.lastIndexOf(QStringLiteral("key"));
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show)
+        if (event->type() == QEvent::Paint && qobject_cast<QLabel *>(watched)) {
+            log << QStringLiteral("paint");
+        } else if (event->type() == QEvent::Show && !qobject_cast<QLabel *>(watched)) {
             texts << QAccessible::queryAccessibleInterface(watched)->text(QAccessible::Name);
+            log << QStringLiteral("announce");
+        }
         return false;
     }
 };
+
+// The test runs with an assistive technology's bus (ui_window_screen_reader)
+// when Qt's accessibility is told to be on.
+bool screenReaderListens()
+{
+    return qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
+}
 
 } // namespace
 
 void WindowTest::settledResultsAnnouncedOnce()
 {
-    const Announcements announced(Form1);
+    if (!screenReaderListens())
+        QSKIP("needs the accessibility bus: ui_window_screen_reader runs it");
+    // Qt's accessibility bridge connects to the bus after the start.
+    QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 20000);
+    Announcements announced(Form1);
     const QString minus270 = QStringLiteral("t = -270,15 °C, t = -454,27 °F");
     const QString message = QStringLiteral("Zadána teplota nižší než absolutní nula!");
 
     field()->setFocus(Qt::TabFocusReason);
     field()->selectAll();
-    type(Qt::Key_3); // the filter blanks the lines, then sets the text "3"
+    announced.typeKey(Qt::Key_3); // the filter blanks the lines, then sets the text "3"
     QTRY_COMPARE(announced.texts, QStringList{minus270});
-    type(Qt::Key_Period); // "3." converts to the same values
+    announced.typeKey(Qt::Key_Period); // "3." converts to the same values
     QTRY_COMPARE(announced.texts.size(), 2);
-    type(Qt::Key_Period); // a second point: refused, the lines stay blank
-    type(Qt::Key_5);
+    announced.typeKey(Qt::Key_Period); // a second point: refused, the lines stay blank
+    announced.typeKey(Qt::Key_5);
     QTRY_COMPARE(announced.texts.size(), 3);
     field()->selectAll();
-    type(Qt::Key_Minus); // a lone minus hides the lines
-    type(Qt::Key_5);
+    announced.typeKey(Qt::Key_Minus); // a lone minus hides the lines
+    announced.typeKey(Qt::Key_5);
     QTRY_COMPARE(announced.texts.size(), 4);
     QCOMPARE(announced.texts,
              (QStringList{minus270, minus270, QStringLiteral("t = -269,65 °C, t = -453,37 °F"), message}));
+    QVERIFY2(announced.eachAfterItsFrame(), qPrintable(announced.log.join(QStringLiteral(", "))));
     QCOMPARE(QApplication::focusWidget(), field());
+}
+
+void WindowTest::nothingAnnouncedWithoutAssistiveTechnology()
+{
+    if (screenReaderListens())
+        QSKIP("runs without an assistive technology: ui_window runs it");
+    QVERIFY(!QAccessible::isActive());
+    Announcements announced(Form1);
+    field()->setFocus(Qt::TabFocusReason);
+    field()->selectAll();
+    for (const Qt::Key key : {Qt::Key_4, Qt::Key_2, Qt::Key_Backspace}) {
+        announced.typeKey(key);
+        // Past the frame that shows the result, and past what was posted
+        // behind it.
+        QTRY_VERIFY(announced.paintedSinceKey());
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(label("lblT2")->text(), QStringLiteral("t = -269,15 °C"));
+    QCOMPARE(announced.texts, QStringList());
 }
 
 void WindowTest::layout()
