@@ -1,43 +1,44 @@
 #include "ui/pictures/resource_pictures.h"
 
-#include "ui/pictures/bitfield_bmp.h"
+#include "ui/pictures/baked_pictures.h"
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <optional>
 #include <stdexcept>
 
 namespace {
 
 // title.jpg gives title@2x.jpg.
-QString doubleSized(const QString &path)
+QString doubleSized(const QString &name)
 {
-    QString larger = path;
+    QString larger = name;
     const qsizetype dot = larger.lastIndexOf(QLatin1Char('.'));
     return larger.insert(dot < 0 ? larger.size() : dot, QStringLiteral("@2x"));
 }
 
-QImage decodePicture(const QString &path)
+std::optional<QImage> bakedPicture(const QString &name)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("Cannot open the picture " + path.toStdString());
-    const QByteArray data = file.readAll();
-    QImage image = data.startsWith("BM") ? decodeBitFieldBmp(data) : QImage::fromData(data);
-    if (image.isNull())
-        throw std::runtime_error("Cannot read the picture " + path.toStdString());
-    return image;
+    for (const BakedPicture &picture : bakedPictures())
+        if (name == QLatin1StringView(picture.name))
+            return picture.image();
+    return std::nullopt;
 }
 
 } // namespace
 
 QPixmap loadPicture(const QString &path)
 {
+    const QString name = path.startsWith(QLatin1StringView(":/")) ? path.mid(2) : path;
     // The highest ratio of any screen: the window may stand on any of them.
-    if (const QString larger = doubleSized(path); qGuiApp->devicePixelRatio() > 1 && QFile::exists(larger)) {
-        QPixmap picture = QPixmap::fromImage(decodePicture(larger));
-        picture.setDevicePixelRatio(2);
-        return picture;
+    if (qGuiApp->devicePixelRatio() > 1) {
+        if (const std::optional<QImage> larger = bakedPicture(doubleSized(name))) {
+            QPixmap picture = QPixmap::fromImage(*larger);
+            picture.setDevicePixelRatio(2);
+            return picture;
+        }
     }
-    return QPixmap::fromImage(decodePicture(path));
+    if (const std::optional<QImage> picture = bakedPicture(name))
+        return QPixmap::fromImage(*picture);
+    throw std::runtime_error("The program has no picture " + path.toStdString());
 }
