@@ -318,12 +318,19 @@ private:
         if (m_window)
             return;
         listen(event.window);
-        if (event.width == m_options.width && event.height == m_options.height)
-            m_candidates[event.window] =
-                xcb_damage_create(m_connection, xcb_generate_id(m_connection), event.window,
-                                  XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES)
-                    .sequence;
-        xcb_flush(m_connection);
+        if (event.width != m_options.width || event.height != m_options.height)
+            return;
+        m_candidates[event.window] = xcb_damage_create(m_connection, xcb_generate_id(m_connection),
+                                                       event.window, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES)
+                                         .sequence;
+        // Handled after the requests above: a window still unmapped has its
+        // mapping and drawings reported to the timer.
+        const ReplyPtr<xcb_get_window_attributes_reply_t> attributes(
+            xcb_get_window_attributes_reply(m_connection,
+                                            xcb_get_window_attributes(m_connection, event.window), nullptr),
+            &std::free);
+        if (attributes && attributes->map_state != XCB_MAP_STATE_UNMAPPED)
+            fail("the window was mapped before the timer watched it", tooLate);
     }
 
     void found(xcb_window_t window, Clock::time_point arrival)

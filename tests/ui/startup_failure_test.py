@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
 """Failures at start-up.
 
-    startup_failure_test.py error-box PROGRAM QT_PLATFORM_PLUGINS_DIR
+    startup_failure_test.py error-box PROGRAM
     startup_failure_test.py no-display PROGRAM
 
 error-box: a failure while the windows are built is shown in the error box,
 no window of the program appears, and the program ends with status 0 once
 the box is closed. The failure is a real one: the program runs from a copy
-whose qt.conf gives Qt no image readers (only the X11 platform plugin is
-found), so its first JPEG picture cannot be read. Needs an X desktop with a
+whose converter window description names a close box picture that the
+program does not have (":/closebox.bmp" changed to "X/closebox.bmp"), so the
+window cannot be built from its description. Needs an X desktop with a
 window manager (tests/with-desktop).
 
 no-display: where no display can be opened, the program says so in one line
@@ -26,14 +27,17 @@ import tempfile
 from desktop import program_windows, xdotool
 
 
-def error_box(program, platform_plugins):
+def error_box(program):
     with tempfile.TemporaryDirectory() as work:
         copy = shutil.copy(program, work)
-        os.mkdir(os.path.join(work, "no-plugins"))
-        with open(os.path.join(work, "qt.conf"), "w") as conf:
-            conf.write(f"[Paths]\nPlugins = {work}/no-plugins\n")
-        env = dict(os.environ, QT_QPA_PLATFORM_PLUGIN_PATH=platform_plugins)
-        process = subprocess.Popen([copy], env=env)
+        with open(copy, "rb") as file:
+            binary = file.read()
+        name = b"\0:/closebox.bmp\0"
+        if binary.count(name) != 1:
+            sys.exit(f"the program names its close box's picture {binary.count(name)} times, not once")
+        with open(copy, "wb") as file:
+            file.write(binary.replace(name, b"\0X/closebox.bmp\0"))
+        process = subprocess.Popen([copy])
         try:
             box = int(xdotool("search", "--sync", "--onlyvisible", "--name", f"^{os.path.basename(program)}$")[0])
             if program_windows():
@@ -111,10 +115,10 @@ def unused_display_number():
 
 
 def main():
-    mode, program, *rest = sys.argv[1:]
+    mode, program = sys.argv[1:]
     program = os.path.abspath(program)
     if mode == "error-box":
-        error_box(program, *rest)
+        error_box(program)
     elif mode == "no-display":
         no_display(program)
     else:
