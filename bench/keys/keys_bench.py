@@ -20,7 +20,7 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "startup"))
-from startup_bench import run_timer  # noqa: E402
+from startup_bench import load, run_timer, timer_and_programs  # noqa: E402
 
 # The result lines' area in the 800 x 400 window: right of the field and its
 # unit, above the commentary buttons.
@@ -41,10 +41,6 @@ def percentile(values: list[float], fraction: float) -> float:
     return ordered[min(len(ordered) - 1, max(0, round(fraction * len(ordered)) - 1))]
 
 
-def load() -> str:
-    return Path("/proc/loadavg").read_text().split()[0]
-
-
 def main() -> None:
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("build_dir", type=Path)
@@ -53,15 +49,8 @@ def main() -> None:
     parser.add_argument("--program", type=Path, help="the program to measure (default: the build's)")
     arguments = parser.parse_args()
 
-    build = arguments.build_dir
-    timer = build / "bench/startup/prevodnik_screen_timer"
-    programs = {
-        "program": arguments.program or build / "ui/prevodnik-teplot",
-        "key floor": build / "bench/keys/prevodnik_key_floor",
-    }
-    for path in [timer, *programs.values()]:
-        if not path.is_file():
-            sys.exit(f"{path} is missing: build the tree first")
+    timer, programs = timer_and_programs(arguments.build_dir, arguments.program,
+                                         {"key floor": "bench/keys/prevodnik_key_floor"})
 
     # The converter's focus starts on the checked radio button: one Tab
     # brings it to the field, its text selected.

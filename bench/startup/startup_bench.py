@@ -56,6 +56,18 @@ def load() -> str:
     return Path("/proc/loadavg").read_text().split()[0]
 
 
+def timer_and_programs(build: Path, program: Path | None, floors: dict[str, str]) -> tuple[Path, dict[str, Path]]:
+    """The build's screen timer, and the program (the build's unless given)
+    with the floors by name, each checked to be there."""
+    timer = build / "bench/startup/prevodnik_screen_timer"
+    programs = {"program": program or build / "ui/prevodnik-teplot"}
+    programs.update({name: build / path for name, path in floors.items()})
+    for path in [timer, *programs.values()]:
+        if not path.is_file():
+            sys.exit(f"{path} is missing: build the tree first")
+    return timer, programs
+
+
 def main() -> None:
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("build_dir", type=Path)
@@ -63,16 +75,10 @@ def main() -> None:
     parser.add_argument("--program", type=Path, help="the program to measure (default: the build's)")
     arguments = parser.parse_args()
 
-    build = arguments.build_dir
-    timer = build / "bench/startup/prevodnik_screen_timer"
-    programs = {
-        "program": arguments.program or build / "ui/prevodnik-teplot",
-        "empty": build / "bench/startup/prevodnik_startup_floor",
-        "same screen": build / "bench/startup/prevodnik_same_screen_floor",
-    }
-    for path in [timer, *programs.values()]:
-        if not path.is_file():
-            sys.exit(f"{path} is missing: build the tree first")
+    timer, programs = timer_and_programs(arguments.build_dir, arguments.program, {
+        "empty": "bench/startup/prevodnik_startup_floor",
+        "same screen": "bench/startup/prevodnik_same_screen_floor",
+    })
 
     without_bus = {name: value for name, value in os.environ.items() if name != "DBUS_SESSION_BUS_ADDRESS"}
     bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
