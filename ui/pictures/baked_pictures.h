@@ -16,7 +16,7 @@ struct BakedPicture
     // The pixels in place, without a copy.
     QImage image() const
     {
-        return QImage(reinterpret_cast<const uchar *>(pixels), width, height, width * 4, format);
+        return QImage(reinterpret_cast<const uchar *>(pixels), width, height, qsizetype(width) * 4, format);
     }
 };
 
