@@ -1,5 +1,6 @@
 #include "ui/main.h"
 #include "ui/pictures/resource_pictures.h"
+#include "ui/platform/command_line.h"
 #include "ui/platform/display.h"
 #include "ui/platform/error_box.h"
 #include "ui/platform/qt_translations.h"
@@ -12,12 +13,14 @@
 int main(int argc, char *argv[])
 {
     endProgramOnSignals();
+    if (const auto status = answerCommandLine(argc, argv))
+        return *status;
     const std::unique_ptr<Application> application = openDisplay(argc, argv);
     loadQtTranslations();
     // The desktop entry of the same name groups the windows under it.
     QGuiApplication::setDesktopFileName(QStringLiteral("prevodnik-teplot"));
     try {
-        QApplication::setWindowIcon(QIcon(loadPicture(QStringLiteral(":/MAINICON.ico"))));
+        QApplication::setWindowIcon(programIcon());
         ProgramWindows windows;
         windows.show();
         QApplication::exec();

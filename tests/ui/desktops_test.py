@@ -20,6 +20,7 @@ program with status 0.
 """
 import ctypes
 import os
+import re
 import subprocess
 import sys
 
@@ -211,8 +212,18 @@ def task_bar(program, desktop_entry):
         name = x_property(entry, "_NET_WM_NAME")
         if name != f'_NET_WM_NAME(UTF8_STRING) = "{PROGRAM_NAME}"':
             sys.exit(f"the task-bar entry is named {name}")
-        if "_NET_WM_ICON(CARDINAL) = " not in x_property(entry, "_NET_WM_ICON"):
-            sys.exit("the task-bar entry has no icon")
+        # The icon drawn at each size, for task bars, switchers and docks: the
+        # property is width, height and the pixels, one icon after another.
+        icon = subprocess.run(["xprop", "-len", "100000000", "-id", str(entry), "-f", "_NET_WM_ICON", "32c",
+                               "_NET_WM_ICON"], check=True, capture_output=True, text=True).stdout
+        numbers = [int(n) for n in re.findall(r"\d+", icon.split("=", 1)[-1])] if "=" in icon else []
+        sizes = []
+        while len(numbers) >= 2:
+            width, height = numbers[:2]
+            sizes.append((width, height))
+            numbers = numbers[2 + width * height:]
+        if sorted(sizes) != [(size, size) for size in (32, 48, 64, 128, 256)]:
+            sys.exit(f"the task-bar entry's icons are {sizes}, not the square ones of 32 to 256 pixels")
         wm_class = x_property(entry, "WM_CLASS")
         if not wm_class.endswith(f', "{fields["StartupWMClass"]}"'):
             sys.exit(f"{wm_class} does not match StartupWMClass={fields['StartupWMClass']}")

@@ -155,12 +155,74 @@ QByteArray Icon::ico() const
     return w.bytes();
 }
 
-QImage Icon::image() const
+QRgb Icon::colour(int x, int y) const
 {
-    QImage image(Size, Size, QImage::Format_ARGB32);
-    for (int y = 0; y < Size; ++y)
-        for (int x = 0; x < Size; ++x)
-            image.setPixel(x, y,
-                           m_pixels[y][x] == Transparent ? 0u : (0xFF000000u | Palette[m_pixels[y][x]]));
+    return m_pixels[y][x] == Transparent ? 0u : (0xFF000000u | Palette[m_pixels[y][x]]);
+}
+
+QImage Icon::image(int scale) const
+{
+    QImage image(Size * scale, Size * scale, QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, colour(x / scale, y / scale));
     return image;
+}
+
+QImage Icon::image48() const
+{
+    constexpr int Out = Size * 3 / 2;
+    QImage image(Out, Out, QImage::Format_ARGB32);
+    for (int y = 0; y < Out; ++y) {
+        for (int x = 0; x < Out; ++x) {
+            // The square 2x..2x+1, 2y..2y+1 of the drawing at three times its size.
+            int opaque = 0;
+            int red = 0;
+            int green = 0;
+            int blue = 0;
+            for (int dy = 0; dy < 2; ++dy) {
+                for (int dx = 0; dx < 2; ++dx) {
+                    const QRgb c = colour((2 * x + dx) / 3, (2 * y + dy) / 3);
+                    if (qAlpha(c) == 0)
+                        continue;
+                    ++opaque;
+                    red += qRed(c);
+                    green += qGreen(c);
+                    blue += qBlue(c);
+                }
+            }
+            // The colour of the opaque part, covering its share of the pixel.
+            const auto mean = [opaque](int sum) {
+                return opaque == 0 ? 0 : (2 * sum + opaque) / (2 * opaque);
+            };
+            image.setPixel(x, y, qRgba(mean(red), mean(green), mean(blue), (255 * opaque + 2) / 4));
+        }
+    }
+    return image;
+}
+
+QByteArray Icon::svg() const
+{
+    QByteArray svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                     "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\" "
+                     "viewBox=\"0 0 32 32\" shape-rendering=\"crispEdges\">\n";
+    for (int y = 0; y < Size; ++y) {
+        for (int x = 0; x < Size;) {
+            int end = x + 1;
+            while (end < Size && m_pixels[y][end] == m_pixels[y][x])
+                ++end;
+            if (m_pixels[y][x] != Transparent) {
+                const QRgb c = Palette[m_pixels[y][x]];
+                svg += QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"1\" fill=\"#%4\"/>\n")
+                           .arg(x)
+                           .arg(y)
+                           .arg(end - x)
+                           .arg(c & 0xFFFFFFu, 6, 16, QLatin1Char('0'))
+                           .toUtf8();
+            }
+            x = end;
+        }
+    }
+    svg += "</svg>\n";
+    return svg;
 }

@@ -45,7 +45,11 @@ int main(int argc, char *argv[])
 
         const Icon icon;
         writeFile(out, QStringLiteral("MAINICON.ico"), icon.ico());
-        writeImage(out, QStringLiteral("prevodnik-teplot.png"), icon.image());
+        // The icon for desktops, at the sizes of the hicolor theme.
+        for (const int scale : {1, 2, 4, 8})
+            writeImage(out, QStringLiteral("prevodnik-teplot-%1.png").arg(32 * scale), icon.image(scale));
+        writeImage(out, QStringLiteral("prevodnik-teplot-48.png"), icon.image48());
+        writeFile(out, QStringLiteral("prevodnik-teplot.svg"), icon.svg());
 
         for (const int scale : {1, 2}) {
             const QString suffix =

@@ -42,3 +42,11 @@ QPixmap loadPicture(const QString &path)
         return QPixmap::fromImage(*picture);
     throw std::runtime_error("The program has no picture " + path.toStdString());
 }
+
+QIcon programIcon()
+{
+    QIcon icon;
+    for (const int size : {32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/prevodnik-teplot-%1.png").arg(size), QSize(size, size));
+    return icon;
+}

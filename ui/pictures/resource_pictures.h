@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QPixmap>
 #include <QString>
 
@@ -13,3 +14,8 @@
 // std::runtime_error for a picture the program does not have, so that a
 // window is never built with an empty picture.
 QPixmap loadPicture(const QString &path);
+
+// The program's icon at each size it is drawn at (32 to 256 pixels), from the PNG
+// files in the program's resources, which Qt reads without an image plugin,
+// each when first wanted.
+QIcon programIcon();
