@@ -47,6 +47,6 @@ QIcon programIcon()
 {
     QIcon icon;
     for (const int size : {32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/prevodnik-teplot-%1.png").arg(size), QSize(size, size));
+        icon.addPixmap(loadPicture(QStringLiteral("prevodnik-teplot-%1.png").arg(size)));
     return icon;
 }

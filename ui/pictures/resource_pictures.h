@@ -15,7 +15,6 @@
 // window is never built with an empty picture.
 QPixmap loadPicture(const QString &path);
 
-// The program's icon at each size it is drawn at (32 to 256 pixels), from the PNG
-// files in the program's resources, which Qt reads without an image plugin,
-// each when first wanted.
+// The program's icon at each size it is drawn at (32 to 256 pixels), decoded
+// at build time from resources/icons/ as the other pictures are.
 QIcon programIcon();
