@@ -14,7 +14,6 @@
 #include <QCloseEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QScreen>
 #include <optional>
 
 TForm1 *Form1 = nullptr;
@@ -80,8 +79,7 @@ QPoint centredPosition(const QRect &screen, const QSize &size)
 }
 
 TForm1::TForm1(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), ui(std::make_unique<Ui::TForm1>()),
-      m_commentary(new Commentary(this))
+    : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), m_commentary(new Commentary(this))
 {
     // Every caption and the field use Arial 27 pixels high; a Designer
     // description can only give sizes in points.
@@ -131,7 +129,6 @@ TForm1::TForm1(QWidget *parent)
     connect(ui->Image22, &TImage2::mouseLeft, this, &TForm1::Image22MouseLeave);
     connect(ui->Image22, &TImage2::mouseEntered, this, &TForm1::Image22MouseEnter);
 
-    move(centredPosition(QGuiApplication::primaryScreen()->geometry(), size()));
     FormCreate();
 }
 
@@ -274,6 +271,12 @@ void TForm1::makeCheckedButtonTheTabStop()
     // always the checked one (a press dragged off a button focuses it only).
     for (QRadioButton *const button : {ui->chkTC, ui->chkTK, ui->chkTF})
         button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+void TForm1::focusField()
+{
+    // Other than by a click, so the field's whole text is selected.
+    ui->txtT->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::closeEvent(QCloseEvent *)

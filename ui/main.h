@@ -4,12 +4,15 @@
 //
 // Two windows, one instance each, reached through their globals:
 //   TForm1, Form1 (ui/main)    the converter window, 800 x 400 and borderless,
-//                              built from resources/main.ui ("Ui::TForm1")
+//                              built from resources/main.ui ("Ui::TForm1"),
+//                              centred inside the backdrop
 //   TForm2, Form2 (ui/pozadi)  the black backdrop ("pozadí") that fills the
-//                              screen; every activation brings Form1 to the
+//                              screen, the program's one window on the
+//                              desktop; every activation brings Form1 to the
 //                              front, and closing it ends the program
 // ui/program_windows.cpp creates the backdrop first, then the converter window;
-// ui/prevodnik.cpp is the entry routine.
+// ui/prevodnik.cpp is the entry routine; ui/platform/single_instance turns a
+// second start into bringing the running program to the front.
 //
 // What runs when (the handlers are named after their control and event):
 //   a key typed into txtT   eventFilter -> txtTKeyPress -> teploty::filterKey
@@ -60,7 +63,7 @@ namespace Ui {
 class TForm1;
 }
 
-// The converter window: a fixed, borderless window in which the user picks
+// The converter window: a fixed, borderless 800 x 400 part of the backdrop in which the user picks
 // the known scale, types a temperature and reads it in the two other scales.
 // Its handlers pass the work on to the conversion and the keystroke filter.
 // Two picture buttons play and stop the spoken commentary and turn red while
@@ -72,6 +75,9 @@ class TForm1 : public QWidget
 public:
     explicit TForm1(QWidget *parent = nullptr);
     ~TForm1() override;
+
+    // Puts the keyboard into the temperature field, its text selected.
+    void focusField();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -105,6 +111,6 @@ private:
 // The converter window, created at start-up and alive until the program ends.
 extern TForm1 *Form1;
 
-// Where a window of `size` goes to stand centred on `screen`, never above or
-// left of the screen's top left corner.
+// Where a window of `size` goes to stand centred in `screen`, never above or
+// left of its top left corner.
 QPoint centredPosition(const QRect &screen, const QSize &size);

@@ -11,10 +11,15 @@ TForm2::TForm2(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Převodník teplot"));
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, Qt::black);
-    setPalette(colours);
-    setAutoFillBackground(true);
+}
+
+void TForm2::comeToFront()
+{
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowFullScreen);
+    show();
+    raise();
+    activateWindow();
+    Form1->focusField();
 }
 
 void TForm2::changeEvent(QEvent *event)
@@ -26,11 +31,10 @@ void TForm2::changeEvent(QEvent *event)
 
 void TForm2::FormActivate()
 {
-    // A minimised converter window counts as hidden.
-    Form1->setWindowState(Form1->windowState() & ~Qt::WindowMinimized);
+    // The converter is part of this window: shown and in front of it, it is
+    // active with it, and the keyboard goes back to the control that had it.
     Form1->show();
     Form1->raise();
-    Form1->activateWindow();
 }
 
 void TForm2::closeEvent(QCloseEvent *event)

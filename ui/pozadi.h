@@ -2,15 +2,21 @@
 
 #include <QWidget>
 
-// The black, borderless backdrop that fills the screen behind the converter
-// window. It is the application's main window: closing it ends the program,
-// and whenever it becomes active it brings the converter window to the front.
+// The black, borderless backdrop that fills the screen: the program's one
+// window on the desktop, with the converter window drawn inside it, centred.
+// It is the application's main window: closing it ends the program, and
+// whenever it becomes active it brings the converter window to the front.
 class TForm2 : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit TForm2(QWidget *parent = nullptr);
+
+    // Brings the program to the front, restored if it was minimised, with
+    // the keyboard in the converter's field: for a second start of the
+    // program, which ends and leaves this one to the user.
+    void comeToFront();
 
 protected:
     void changeEvent(QEvent *event) override;

@@ -4,7 +4,9 @@
 #include "ui/platform/display.h"
 #include "ui/platform/error_box.h"
 #include "ui/platform/qt_translations.h"
+#include "ui/platform/single_instance.h"
 #include "ui/platform/termination.h"
+#include "ui/pozadi.h"
 #include "ui/program_windows.h"
 
 #include <QIcon>
@@ -16,12 +18,16 @@ int main(int argc, char *argv[])
     if (const auto status = answerCommandLine(argc, argv))
         return *status;
     const std::unique_ptr<Application> application = openDisplay(argc, argv);
+    SingleInstance instance;
+    if (instance.handedOver())
+        return 0;
     loadQtTranslations();
     // The desktop entry of the same name groups the windows under it.
     QGuiApplication::setDesktopFileName(QStringLiteral("prevodnik-teplot"));
     try {
         QApplication::setWindowIcon(programIcon());
         ProgramWindows windows;
+        QObject::connect(&instance, &SingleInstance::startedAgain, Form2, &TForm2::comeToFront);
         windows.show();
         QApplication::exec();
         // However the loop came to its end, the program ends as it does on

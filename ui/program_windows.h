@@ -2,13 +2,12 @@
 
 #include <memory>
 
-class TForm1;
 class TForm2;
 
-// The program's two windows from start-up to the end: the backdrop is created
-// first, so that it is the main window, then the converter window; each is
-// reached through its global. The backdrop goes first too, so that no
-// activation of it can reach a converter window being destroyed.
+// The program's windows from start-up to the end: the backdrop is created
+// first, so that it is the main window, then the converter window inside it;
+// each is reached through its global, which points at it only while it exists.
+// The backdrop owns the converter, as a window owns its parts.
 class ProgramWindows
 {
 public:
@@ -18,13 +17,12 @@ public:
     ProgramWindows(const ProgramWindows &) = delete;
     ProgramWindows &operator=(const ProgramWindows &) = delete;
 
-    // The backdrop fills the screen and the converter window stands in front
-    // of it, centred and active. The converter is shown here rather than
-    // waiting for the window manager to activate the backdrop: a desktop that
-    // activates no new window would otherwise show only black.
+    // The backdrop fills the screen, and the converter stands centred in it,
+    // in front. The converter's controls take the keyboard as soon as the
+    // desktop activates the backdrop; a desktop that activates no new window
+    // shows them all the same.
     void show();
 
 private:
     std::unique_ptr<TForm2> m_backdrop;
-    std::unique_ptr<TForm1> m_converter;
 };

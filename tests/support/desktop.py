@@ -22,7 +22,8 @@ def wait_until(condition, what, seconds=30):
     return found
 
 
-# Both windows of the program bear its name; their roles tell them apart.
+# The program's window on the desktop, the backdrop, bears its name; the
+# converter is an X window inside it. Their roles tell them apart.
 PROGRAM_NAME = "Převodník teplot"
 # The converter window's colour, as the screen shows it (red, green, blue).
 WINDOW_COLOUR = (247, 247, 239)
@@ -62,9 +63,11 @@ def active_window():
 
 
 def wait_for_converter():
-    """The converter window's id, once it is shown and active."""
+    """The converter window's id, once it is shown and active: the backdrop,
+    of which it is part, is the active window."""
     converter = find_window("Form1")
-    wait_until(lambda: active_window() == converter, "the converter window to become active")
+    backdrop = find_window("Form2")
+    wait_until(lambda: active_window() == backdrop, "the program's window to become active")
     return converter
 
 

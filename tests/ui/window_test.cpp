@@ -101,6 +101,18 @@ void clickOnTheBlackArea()
                        QStringLiteral("click"), QStringLiteral("1")});
 }
 
+// Another program's small window, shown and active in front of the backdrop.
+class OtherWindow : public QWidget
+{
+public:
+    OtherWindow()
+    {
+        resize(200, 100);
+        show();
+        activateWindow();
+    }
+};
+
 // The X server's stacking order of the managed windows, bottom first.
 QList<WId> stackingOrder()
 {
@@ -239,7 +251,10 @@ void WindowTest::fieldSelectedWhenTheWindowIsActivatedAgain()
     type(Qt::Key_Tab);
     type(Qt::Key_End);
     QVERIFY(!field()->hasSelectedText());
-    // The backdrop is activated and hands the focus back to the converter.
+    OtherWindow other;
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    // The backdrop is activated again and hands the focus back to the
+    // converter.
     const EventCounter focusReturns(field(), QEvent::FocusIn);
     clickOnTheBlackArea();
     QTRY_COMPARE(focusReturns.count, 1);
@@ -537,18 +552,22 @@ void WindowTest::backdropFillsScreenConverterCentred()
     QVERIFY(Form2->isFullScreen());
     QCOMPARE(Form1->frameGeometry(), QRect(112, 184, 800, 400));
     QCOMPARE(Form1->mapToGlobal(QPoint(0, 0)), QPoint(112, 184));
-    QVERIFY(Form1->windowFlags() & Qt::FramelessWindowHint);
+    // The converter is part of the backdrop, with no frame of its own.
+    QCOMPARE(Form1->window(), Form2);
     QVERIFY(Form2->windowFlags() & Qt::FramelessWindowHint);
 }
 
 void WindowTest::backdropActivationBringsConverterToFront()
 {
+    OtherWindow other;
+    QVERIFY(QTest::qWaitForWindowActive(&other));
     const EventCounter backdropActivations(Form2, QEvent::WindowActivate);
     clickOnTheBlackArea();
     QTRY_VERIFY(backdropActivations.count > 0);
     QTRY_VERIFY(Form1->isActiveWindow());
-    QTRY_VERIFY(stackingOrder().indexOf(Form1->winId()) > stackingOrder().indexOf(Form2->winId()));
-    QVERIFY(stackingOrder().contains(Form2->winId()));
+    QVERIFY(Form1->isVisible());
+    QTRY_VERIFY(stackingOrder().indexOf(Form2->winId()) > stackingOrder().indexOf(other.winId()));
+    QVERIFY(stackingOrder().contains(other.winId()));
 }
 
 void WindowTest::closeBoxOnScreen()

@@ -2,17 +2,15 @@
 
 class QWidget;
 
-// How the program's windows meet the desktop they run on. Each thing that
-// differs between X11 window managers and Wayland compositors is settled
-// here, in one place.
+// How the program's window meets the desktop it runs on; what differs
+// between X11 and other platforms is settled here, in one place.
 
-// Shows `window` over the whole primary screen, panels included; without a
+// Shows `window` over the whole primary screen, panels included, with no
 // window manager too.
 void fillScreen(QWidget &window);
 
-// Shows `window` in front of `owner`, which fills the screen, and makes it
-// the active window without waiting for the desktop to activate anything.
-// The desktop keeps `window` in front of its owner, minimises and restores
-// the two together, and lists only the owner in its task bar and task
-// switcher. The user can neither move nor resize `window`.
-void showInFrontOf(QWidget &window, QWidget &owner);
+// Makes `window` black around `part`, one of its children: on X11 the X
+// server fills it with black, and `part` is an X window of its own inside
+// it, so that Qt draws `part` alone rather than a screenful of black too.
+// Elsewhere Qt paints the black. Call before `window` is first shown.
+void drawBlackBehind(QWidget &window, QWidget &part);

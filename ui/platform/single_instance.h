@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+
+class QSocketNotifier;
+
+// One running program per user and display. The first start claims the
+// display for this user (a lock and a listening socket in the user's runtime
+// directory); a later start connects to it, which asks the running program to
+// come to the front, waits until it has, and ends. Plain POSIX calls: no
+// library is loaded for it at start-up.
+class SingleInstance : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit SingleInstance(QObject *parent = nullptr);
+    ~SingleInstance() override;
+
+    SingleInstance(const SingleInstance &) = delete;
+    SingleInstance &operator=(const SingleInstance &) = delete;
+
+    // Whether the program runs already and has been brought to the front:
+    // then this start has nothing more to do.
+    bool handedOver() const { return m_handedOver; }
+
+signals:
+    // The program was started again; emitted before that start is answered.
+    void startedAgain();
+
+private:
+    void answerLaterStart();
+
+    bool m_handedOver = false;
+    int m_lock = -1;
+    int m_listener = -1;
+    QSocketNotifier *m_notifier = nullptr;
+};
