@@ -1,9 +1,12 @@
 #include "ui/pozadi.h"
 
 #include "ui/main.h"
+#include "ui/platform/desktop.h"
 #include "ui/platform/termination.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
 
 TForm2 *Form2 = nullptr;
 
@@ -18,7 +21,7 @@ void TForm2::comeToFront()
     setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowFullScreen);
     show();
     raise();
-    activateWindow();
+    activateAtOnce(*this);
     Form1->focusField();
 }
 
@@ -27,6 +30,33 @@ void TForm2::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         FormActivate();
+    if (event->type() == QEvent::WindowStateChange)
+        keepFullScreen();
+}
+
+void TForm2::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    keepFullScreen();
+}
+
+void TForm2::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    keepFullScreen();
+}
+
+void TForm2::keepFullScreen()
+{
+    // Some window managers move, resize, maximise or take out of full screen
+    // even a full-screen window (a key, Alt+drag, the window menu), which
+    // would uncover the panels: the backdrop goes back, unless minimised.
+    if (!isVisible() || (windowState() & Qt::WindowMinimized))
+        return;
+    if (!(windowState() & Qt::WindowFullScreen))
+        setWindowState((windowState() & ~Qt::WindowMaximized) | Qt::WindowFullScreen);
+    if (const QScreen *const screen = QGuiApplication::primaryScreen(); geometry() != screen->geometry())
+        setGeometry(screen->geometry());
 }
 
 void TForm2::FormActivate()

@@ -20,10 +20,13 @@ public:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void FormActivate();
+    void keepFullScreen();
 };
 
 // The backdrop, created at start-up before the converter window.

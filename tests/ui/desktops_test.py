@@ -1,22 +1,29 @@
 #!/usr/bin/env python3
-"""The two windows on the desktops people use, as seen on the screen.
+"""The program on the desktops people use, as seen on the screen and by the
+window manager.
 
-    desktops_test.py PROGRAM front            # any desktop of tests/with-desktop
-    desktops_test.py PROGRAM front-panel      # X11, under a white panel at the top
-    desktops_test.py PROGRAM minimised        # X11 with a window manager
-    desktops_test.py PROGRAM alt-drag         # openbox
-    desktops_test.py PROGRAM task-bar DESKTOP_ENTRY
+    desktops_test.py PROGRAM DESKTOP                # DESKTOP as tests/with-desktop names it
+    desktops_test.py PROGRAM panel                  # openbox under a white panel at the top
+    desktops_test.py PROGRAM task-bar DESKTOP_ENTRY # openbox
 
-front: after start the backdrop covers the whole screen, panels included, and
-the converter window stands centred in front of it (with the keyboard focus
-on X11), also after a click on the black area. What is on the screen is read
-from the virtual screen (SCREEN_DISPLAY), below any compositor.
-minimised: a minimised converter window comes back in front, active, when
-the backdrop is activated, as its task-bar entry does.
-alt-drag: Alt+drag, openbox's way to move a window, leaves it in place.
-task-bar: one window of the program for the task bar, named as the program,
-with its icon and the class of its desktop entry; closing it ends the
-program with status 0.
+A desktop is checked in one run of the program, step by step:
+- after start the backdrop covers the whole screen, panels included, and the
+  converter stands centred in front of it, active (the keyboard's focus in
+  the program's window on X11); the same after a click on the black area;
+- each of the window manager's commands in DESKTOPS (moving, resizing,
+  maximising, full screen with its keys or the mouse) leaves it so;
+  minimising hides the converter only with the backdrop, and activating the
+  program (as its task-bar entry does) brings both back;
+- the window manager manages one window of the program, so its task bar and
+  Alt+Tab list one entry;
+- a second start, while another window is active, brings the program to the
+  front with the field's text selected, and ends with status 0;
+- the window manager's close command ends the program with status 0.
+What is on the screen is read from the virtual screen (SCREEN_DISPLAY), below
+any compositor; input for a Wayland compositor goes there too.
+task-bar: the one window for the task bar is named as the program, with its
+icon and the class of its desktop entry; closing it ends the program with
+status 0.
 """
 import ctypes
 import os
@@ -28,6 +35,9 @@ from desktop import (PROGRAM_NAME, WINDOW_COLOUR, open_xlib, active_window, find
                      wait_until, window_role, xdotool)
 
 BLACK = (0, 0, 0)
+# The field's selected text stands on the selection colour.
+SELECTION = (0, 120, 215)
+CONVERTER = (800, 400)
 
 
 def screen_size():
@@ -37,66 +47,309 @@ def screen_size():
     return tuple(map(int, dimensions.split("x")))
 
 
-def pixels(points):
-    """The colours of the screen at `points`, read from the virtual screen."""
+def screen():
+    """The whole virtual screen, as a function of a point giving its colour."""
     raw = subprocess.run(["import", "-display", os.environ["SCREEN_DISPLAY"], "-window", "root",
                           "-depth", "8", "rgb:-"], check=True, capture_output=True, timeout=20).stdout
     width = screen_size()[0]
-    return [tuple(raw[3 * (y * width + x):3 * (y * width + x) + 3]) for x, y in points]
+    return lambda x, y: tuple(raw[3 * (y * width + x):3 * (y * width + x) + 3])
+
+
+def on_screen(*args):
+    """xdotool on the virtual screen: the input a compositor there receives."""
+    return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True, timeout=20,
+                          env=dict(os.environ, DISPLAY=os.environ["SCREEN_DISPLAY"])).stdout.split()
+
+
+def converter_corner():
+    width, height = screen_size()
+    return max(0, (width - CONVERTER[0]) // 2), max(0, (height - CONVERTER[1]) // 2)
 
 
 def expected_screen():
     """What the screen shows where the windows stand as they should: the
     converter's corners in its colour, black just outside them, and black in
-    the screen's corners and along its top, where panels are."""
+    the screen's corners and along its edges, where panels are."""
     width, height = screen_size()
-    left, top = max(0, (width - 800) // 2), max(0, (height - 400) // 2)
+    left, top = converter_corner()
     return {
         (left, top): WINDOW_COLOUR, (left + 799, top + 399): WINDOW_COLOUR,
         (left + 400, top + 60): WINDOW_COLOUR,
         (left - 1, top - 1): BLACK, (left + 800, top + 400): BLACK,
-        (2, 2): BLACK, (width - 3, height - 3): BLACK, (width // 3, 8): BLACK, (2, height // 2): BLACK,
+        (2, 2): BLACK, (width - 3, 2): BLACK, (2, height - 3): BLACK, (width - 3, height - 3): BLACK,
+        (width // 3, 8): BLACK, (width // 3, height - 8): BLACK, (2, height // 2): BLACK,
+        (width - 3, height // 2): BLACK,
     }
 
 
 def wait_for_screen(when):
     expected = expected_screen()
-    points = list(expected)
-    seen = []
+    seen = {}
 
     def as_expected():
-        seen[:] = pixels(points)
-        return seen == [expected[point] for point in points]
-    wait_until(as_expected, lambda: f"the converter centred in front of the black screen {when}; "
-               f"at {points}: expected {[expected[p] for p in points]}, seen {seen}", seconds=20)
+        pixel = screen()
+        seen.update({point: pixel(*point) for point in expected})
+        return seen == expected
+    wait_until(as_expected, lambda: f"the converter centred in front of the black screen {when}; differing: "
+               f"{ {p: (seen[p], expected[p]) for p in expected if seen.get(p) != expected[p]} } (seen, expected)",
+               seconds=30)
 
 
 def on_x11():
-    return os.environ.get("WAYLAND_DISPLAY") is None
+    return os.environ.get("QT_QPA_PLATFORM") == "xcb"
 
 
 def x_focus():
-    return int(xdotool("getwindowfocus")[0])
+    result = subprocess.run(["xdotool", "getwindowfocus", "-f"], capture_output=True, text=True)
+    return int(result.stdout) if result.returncode == 0 else None
 
 
-def front(program):
-    process = subprocess.Popen([program])
+def window_manager():
+    return "window id" in subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True,
+                                         text=True).stdout
+
+
+def wait_until_active(program, when):
+    """The program's window active, with the keyboard (X11 only)."""
+    backdrop = program.window("Form2")
+    if window_manager():
+        wait_until(lambda: active_window() == backdrop, f"the program's window active {when}")
+    wait_until(lambda: x_focus() in (backdrop, program.window("Form1")),
+               f"the keyboard's focus in the program's window {when}")
+
+
+class Program:
+    def __init__(self, path):
+        self.path = path
+        # Where the pointer stands is no part of the screen checked: away
+        # from every point read, where a compositor draws it.
+        on_screen("mousemove", "30", "700")
+        self.process = subprocess.Popen([path])
+        self.windows = {}
+
+    def window(self, role):
+        if role not in self.windows:
+            self.windows[role] = find_window(role, seconds=60)
+        return self.windows[role]
+
+    def end(self):
+        if self.process.poll() is None:
+            self.process.kill()
+        self.process.wait()
+
+
+def map_state(window):
+    output = subprocess.run(["xwininfo", "-id", str(window)], check=True, capture_output=True, text=True).stdout
+    return next(line.split(":")[1].strip() for line in output.splitlines() if "Map State" in line)
+
+
+def wm_has_handled_earlier_events():
+    """The window manager handles X events in order: once it has answered a
+    request made now, it has handled the input sent before it."""
+    desktops = int(xdotool("get_num_desktops")[0])
+    for count in (desktops + 1, desktops):
+        xdotool("set_num_desktops", str(count))
+        wait_until(lambda: xdotool("get_num_desktops") == [str(count)], "the window manager's answer")
+
+
+def compositor_has_handled_earlier_events():
+    """A compositor passes input on in order: once the play button has turned
+    red under the pointer and black again after it, the input before has
+    been handled."""
+    left, top = converter_corner()
+    button_row = top + 368 + 13
+
+    def red():
+        pixel = screen()
+        return any(pixel(left + 648 + x, button_row)[0] > 150 and pixel(left + 648 + x, button_row)[1] < 100
+                   for x in range(27))
+    on_screen("mousemove", str(left + 648 + 47), str(button_row))
+    wait_until(red, "the play button red under the pointer")
+    on_screen("mousemove", "30", "700")
+    wait_until(lambda: not red(), "the play button black again")
+
+
+def drag(modifier, button):
+    """A press on the converter's colour between the controls, dragged with
+    the modifier held."""
+    left, top = converter_corner()
+    x, y = left + 500, top + 250
+    on_screen("mousemove", str(x), str(y), "keydown", modifier, "mousedown", button)
+    for step in range(1, 11):
+        on_screen("mousemove", str(x + 12 * step), str(y + 8 * step))
+    on_screen("mouseup", button, "keyup", modifier)
+
+
+def keyboard_move(key):
+    """A window manager's keyboard move or resize: its key, arrows, Enter."""
+    def command():
+        on_screen("key", key)
+        on_screen("key", "Right", "Right", "Right", "Down", "Down", "Down", "Return")
+    return command
+
+
+def keys(key):
+    return lambda: on_screen("key", key)
+
+
+def minimise(key):
+    """A window manager's minimise command. The converter must not go alone."""
+    def command(program):
+        backdrop, converter = program.window("Form2"), program.window("Form1")
+        if key == "pager":
+            # A pager's request to minimise the converter's window.
+            xdotool("windowminimize", str(converter))
+        else:
+            on_screen("key", key)
+        wm_has_handled_earlier_events()
+        shown = map_state(backdrop) == "IsViewable", map_state(converter) == "IsViewable"
+        if shown[0] != shown[1]:
+            sys.exit(f"{key}: the backdrop {'shown' if shown[0] else 'hidden'}, "
+                     f"the converter {'shown' if shown[1] else 'hidden'}")
+        # What a click on the task-bar entry does.
+        xdotool("windowactivate", str(backdrop))
+    return command
+
+
+ALT_DRAG = ("Alt+drag", lambda: drag("alt", "1"))
+ALT_RIGHT_DRAG = ("Alt+right drag", lambda: drag("alt", "3"))
+SUPER_DRAG = ("Super+drag", lambda: drag("super", "1"))
+SUPER_RIGHT_DRAG = ("Super+right drag", lambda: drag("super", "3"))
+MOVE_RESIZE_KEYS = [("Alt+F7 move", keyboard_move("alt+F7")), ("Alt+F8 resize", keyboard_move("alt+F8"))]
+MAXIMISE_FULL_SCREEN_KEYS = [("Alt+F10 maximise", keys("alt+F10")), ("Alt+F11 full screen", keys("alt+F11"))]
+
+
+class Desktop:
+    def __init__(self, commands=(), minimise_key=None, close_key=None):
+        self.commands = list(commands)
+        self.minimise_key = minimise_key
+        self.close_key = close_key
+
+
+# What each window manager binds for moving, resizing, maximising, full
+# screen, minimising and closing a window (none: nothing; weston with a
+# Qt program on Wayland: the compositor's own bindings).
+DESKTOPS = {
+    "none": Desktop(),
+    "openbox": Desktop([ALT_DRAG, ALT_RIGHT_DRAG], minimise_key="pager", close_key="alt+F4"),
+    "openbox-focus-new-off": Desktop([ALT_DRAG], close_key="alt+F4"),
+    "xfwm4": Desktop([ALT_DRAG, ALT_RIGHT_DRAG, *MOVE_RESIZE_KEYS, *MAXIMISE_FULL_SCREEN_KEYS],
+                     minimise_key="alt+F9", close_key="alt+F4"),
+    "icewm": Desktop([ALT_DRAG, ALT_RIGHT_DRAG, *MOVE_RESIZE_KEYS, *MAXIMISE_FULL_SCREEN_KEYS],
+                     minimise_key="alt+F9", close_key="alt+F4"),
+    "fluxbox": Desktop([ALT_DRAG, ALT_RIGHT_DRAG, *MAXIMISE_FULL_SCREEN_KEYS], minimise_key="alt+F9",
+                       close_key="alt+F4"),
+    "kwin_x11": Desktop([ALT_DRAG, SUPER_DRAG, SUPER_RIGHT_DRAG, ("Super+PgUp maximise", keys("super+Prior"))],
+                        minimise_key="super+Next", close_key="alt+F4"),
+    "weston": Desktop([SUPER_DRAG, SUPER_RIGHT_DRAG]),
+    "weston-xwayland": Desktop([SUPER_DRAG, SUPER_RIGHT_DRAG]),
+    "weston-xcb": Desktop([SUPER_DRAG, SUPER_RIGHT_DRAG]),
+}
+
+
+def managed_windows(pid):
+    """The program's windows that the window manager manages: what its task
+    bar and task switcher list, less those asked to stay out of the task bar."""
+    managed = subprocess.run(["xprop", "-root", "_NET_CLIENT_LIST"], check=True, capture_output=True,
+                             text=True).stdout.split("#", 1)[1].split(",")
+    ours = [int(w, 16) for w in managed if x_property(int(w, 16), "_NET_WM_PID").endswith(f" {pid}")]
+    return {w: "_NET_WM_STATE_SKIP_TASKBAR" not in x_property(w, "_NET_WM_STATE") for w in ours}
+
+
+class OtherWindow:
+    """Another program's window, a small white one, made active."""
+
+    def __enter__(self):
+        self.xlib, self.display = open_xlib()
+        xlib, display = self.xlib, self.display
+        white = xlib.XWhitePixel(display, 0)
+        self.window = xlib.XCreateSimpleWindow(display, xlib.XDefaultRootWindow(display), 0, 0, 200, 100, 0, white,
+                                               white)
+        xlib.XMapWindow(display, self.window)
+        xlib.XFlush(display)
+        wait_until(lambda: map_state(self.window) == "IsViewable", "the other window shown")
+        if window_manager():
+            xdotool("windowactivate", str(self.window))
+            wait_until(lambda: active_window() == self.window, "the other window active")
+        else:
+            xdotool("windowfocus", str(self.window))
+            wait_until(lambda: x_focus() == self.window, "the keyboard's focus in the other window")
+        return self
+
+    def __exit__(self, *exception):
+        self.xlib.XCloseDisplay(self.display)
+
+
+def field_text_selected():
+    left, top = converter_corner()
+    pixel = screen()
+    # The field stands at 80, 307 and is 121 x 40 pixels.
+    return any(pixel(left + x, top + 327) == SELECTION for x in range(84, 196))
+
+
+def second_start(program):
+    if field_text_selected():
+        sys.exit("the field's text is selected before the second start")
+    with OtherWindow() if on_x11() else _nothing():
+        status = subprocess.run([program.path], timeout=60).returncode
+        if status != 0:
+            sys.exit(f"the second start ended with status {status}")
+        if on_x11():
+            wait_until_active(program, "after a second start")
+        wait_until(field_text_selected, "the field's text selected after a second start")
+        wait_for_screen("after a second start")
+
+
+class _nothing:
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exception):
+        pass
+
+
+def check_desktop(path, name):
+    desktop = DESKTOPS[name]
+    program = Program(path)
     try:
         wait_for_screen("after start")
         if on_x11():
-            converter = find_window("Form1")
-            wait_until(lambda: x_focus() == converter, "the keyboard focus on the converter window")
+            wait_until_active(program, "after start")
         # A click on the black area, through the compositor where there is one.
-        subprocess.run(["xdotool", "mousemove", "30", "700", "click", "1"], check=True, timeout=20,
-                       env=dict(os.environ, DISPLAY=os.environ["SCREEN_DISPLAY"]))
+        on_screen("mousemove", "30", "700", "click", "1")
         wait_for_screen("after a click on the black area")
         if on_x11():
-            wait_until(lambda: x_focus() == converter, "the keyboard focus back on the converter window")
-        if process.poll() is not None:
-            sys.exit(f"the program ended with status {process.returncode}")
+            wait_until_active(program, "after a click on the black area")
+        for command_name, command in desktop.commands:
+            command()
+            if on_x11():
+                wm_has_handled_earlier_events()
+            else:
+                compositor_has_handled_earlier_events()
+            wait_for_screen(f"after {command_name}")
+            if on_x11():
+                wait_until_active(program, f"after {command_name}")
+        if desktop.minimise_key:
+            minimise(desktop.minimise_key)(program)
+            wait_for_screen(f"after {desktop.minimise_key} and the program activated again")
+            wait_until_active(program, f"after {desktop.minimise_key} and the program activated again")
+        if on_x11() and name != "none":
+            listed = [w for w, in_task_bar in managed_windows(program.process.pid).items() if in_task_bar]
+            managed = managed_windows(program.process.pid)
+            if len(managed) != 1 or len(listed) != 1:
+                sys.exit(f"the window manager manages {[window_role(w) for w in managed]}, "
+                         f"the task bar lists {[window_role(w) for w in listed]}: one window each expected")
+        second_start(program)
+        if program.process.poll() is not None:
+            sys.exit(f"the program ended with status {program.process.returncode}")
+        if desktop.close_key:
+            wait_until_active(program, "before closing")
+            on_screen("key", desktop.close_key)
+            status = program.process.wait(timeout=60)
+            if status != 0:
+                sys.exit(f"{desktop.close_key} ended the program with status {status}")
     finally:
-        process.kill()
-        process.wait()
+        program.end()
 
 
 class Panel:
@@ -122,70 +375,11 @@ class Panel:
         # Window managers place new windows themselves; moved once mapped.
         xlib.XMoveWindow(display, self.window, 0, 0)
         xlib.XFlush(display)
-        wait_until(lambda: pixels([(screen_size()[0] // 3, 8)]) == [(255, 255, 255)], "the panel shown")
+        wait_until(lambda: screen()(screen_size()[0] // 3, 8) == (255, 255, 255), "the panel shown")
         return self
 
     def __exit__(self, *exception):
         self.xlib.XCloseDisplay(self.display)
-
-
-def map_state(window):
-    output = subprocess.run(["xwininfo", "-id", str(window)], check=True, capture_output=True, text=True).stdout
-    return next(line.split(":")[1].strip() for line in output.splitlines() if "Map State" in line)
-
-
-def minimised(program):
-    process = subprocess.Popen([program])
-    try:
-        converter = find_window("Form1")
-        backdrop = find_window("Form2")
-        wait_until(lambda: active_window() == converter, "the converter window to become active")
-        xdotool("windowminimize", str(converter))
-        wait_until(lambda: map_state(converter) == "IsUnMapped", "the converter window to be minimised")
-        # What a click on the task-bar entry (or on the black area) does.
-        xdotool("windowactivate", str(backdrop))
-        wait_until(lambda: map_state(converter) == "IsViewable", "the converter window shown again")
-        wait_until(lambda: active_window() == converter, "the converter window active again")
-        wait_for_screen("after the backdrop's activation")
-    finally:
-        process.kill()
-        process.wait()
-
-
-def wm_has_handled_earlier_events(desktops):
-    """The window manager handles X events in order: once it has answered a
-    request made now, it has handled the input sent before it."""
-    xdotool("set_num_desktops", str(desktops))
-    wait_until(lambda: xdotool("get_num_desktops") == [str(desktops)], "the window manager's answer")
-
-
-def geometry(window):
-    output = subprocess.run(["xwininfo", "-id", str(window)], check=True, capture_output=True, text=True).stdout
-    values = {line.split(":")[0].strip(): line.split(":")[1].strip() for line in output.splitlines() if ":" in line}
-    return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
-            int(values["Width"]), int(values["Height"]))
-
-
-def alt_drag(program):
-    process = subprocess.Popen([program])
-    try:
-        converter = find_window("Form1")
-        wait_until(lambda: active_window() == converter, "the converter window to become active")
-        before = geometry(converter)
-        # A press on the window colour between the controls, dragged with Alt.
-        x, y = before[0] + 500, before[1] + 250
-        xdotool("mousemove", str(x), str(y), "keydown", "alt", "mousedown", "1")
-        for step in range(1, 11):
-            xdotool("mousemove", str(x + 12 * step), str(y + 8 * step))
-        xdotool("mouseup", "1", "keyup", "alt")
-        wm_has_handled_earlier_events(3)
-        after = geometry(converter)
-        if after != before:
-            sys.exit(f"Alt+drag moved the converter window from {before} to {after}")
-        wait_for_screen("after Alt+drag")
-    finally:
-        process.kill()
-        process.wait()
 
 
 def x_property(window, name):
@@ -193,19 +387,15 @@ def x_property(window, name):
                           text=True).stdout.strip()
 
 
-def task_bar(program, desktop_entry):
+def task_bar(path, desktop_entry):
     with open(desktop_entry, encoding="utf-8") as entry:
         fields = dict(line.strip().split("=", 1) for line in entry if "=" in line)
     if "StartupWMClass" not in fields:
         sys.exit("the desktop entry names no StartupWMClass")
-    process = subprocess.Popen([program])
+    program = Program(path)
     try:
-        find_window("Form1")
-        find_window("Form2")
-        managed = subprocess.run(["xprop", "-root", "_NET_CLIENT_LIST"], check=True, capture_output=True,
-                                 text=True).stdout.split("#", 1)[1].split(",")
-        ours = [int(w, 16) for w in managed if x_property(int(w, 16), "_NET_WM_PID").endswith(f" {process.pid}")]
-        listed = {w for w in ours if "_NET_WM_STATE_SKIP_TASKBAR" not in x_property(w, "_NET_WM_STATE")}
+        program.window("Form1")
+        listed = [w for w, in_task_bar in managed_windows(program.process.pid).items() if in_task_bar]
         if len(listed) != 1:
             sys.exit(f"{len(listed)} windows for the task bar: {[window_role(w) for w in listed]}")
         entry = listed.pop()
@@ -228,30 +418,24 @@ def task_bar(program, desktop_entry):
         if not wm_class.endswith(f', "{fields["StartupWMClass"]}"'):
             sys.exit(f"{wm_class} does not match StartupWMClass={fields['StartupWMClass']}")
         request_close(entry)
-        status = process.wait(timeout=60)
+        status = program.process.wait(timeout=60)
         if status != 0:
             sys.exit(f"closing the task-bar entry ended the program with status {status}")
     finally:
-        if process.poll() is None:
-            process.kill()
-            process.wait()
+        program.end()
 
 
 def main():
-    program, case = sys.argv[1], sys.argv[2]
-    if case == "front":
-        front(program)
-    elif case == "front-panel":
+    path, case = sys.argv[1], sys.argv[2]
+    if case == "panel":
         with Panel():
-            front(program)
-    elif case == "minimised":
-        minimised(program)
-    elif case == "alt-drag":
-        alt_drag(program)
+            check_desktop(path, "openbox")
     elif case == "task-bar":
-        task_bar(program, sys.argv[3])
+        task_bar(path, sys.argv[3])
+    elif case in DESKTOPS:
+        check_desktop(path, case)
     else:
-        sys.exit(f"unknown case: {case}")
+        sys.exit(f"unknown desktop: {case}")
     print("PASS")
 
 

@@ -14,3 +14,9 @@ void fillScreen(QWidget &window);
 // it, so that Qt draws `part` alone rather than a screenful of black too.
 // Elsewhere Qt paints the black. Call before `window` is first shown.
 void drawBlackBehind(QWidget &window, QWidget &part);
+
+// Makes `window` the active window at the user's request from elsewhere (the
+// program started again). On X11 the request is the user's own, as from a
+// task bar, so that neither the X server nor the window manager's focus
+// stealing prevention refuses it for coming later than another window's.
+void activateAtOnce(QWidget &window);
