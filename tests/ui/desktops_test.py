@@ -96,7 +96,12 @@ def wait_for_screen(when):
 
 
 def on_x11():
+    """Whether the program runs on X11 (under weston too, through XWayland)."""
     return os.environ.get("QT_QPA_PLATFORM") == "xcb"
+
+
+def on_weston():
+    return "WAYLAND_DISPLAY" in os.environ
 
 
 def x_focus():
@@ -110,11 +115,11 @@ def window_manager():
 
 
 def wait_until_active(program, when):
-    """The program's window active, with the keyboard (X11 only)."""
-    backdrop = program.window("Form2")
+    """The program active, with the keyboard (X11 only)."""
+    ours = (program.window("Form2"), program.window("Form1"))
     if window_manager():
-        wait_until(lambda: active_window() == backdrop, f"the program's window active {when}")
-    wait_until(lambda: x_focus() in (backdrop, program.window("Form1")),
+        wait_until(lambda: active_window() in ours, f"the program's window active {when}")
+    wait_until(lambda: x_focus() in ours,
                f"the keyboard's focus in the program's window {when}")
 
 
@@ -290,7 +295,7 @@ def field_text_selected():
 def second_start(program):
     if field_text_selected():
         sys.exit("the field's text is selected before the second start")
-    with OtherWindow() if on_x11() else _nothing():
+    with OtherWindow() if on_x11() and not on_weston() else _nothing():
         status = subprocess.run([program.path], timeout=60).returncode
         if status != 0:
             sys.exit(f"the second start ended with status {status}")
@@ -322,10 +327,10 @@ def check_desktop(path, name):
             wait_until_active(program, "after a click on the black area")
         for command_name, command in desktop.commands:
             command()
-            if on_x11():
-                wm_has_handled_earlier_events()
-            else:
+            if on_weston():
                 compositor_has_handled_earlier_events()
+            else:
+                wm_has_handled_earlier_events()
             wait_for_screen(f"after {command_name}")
             if on_x11():
                 wait_until_active(program, f"after {command_name}")
@@ -333,7 +338,7 @@ def check_desktop(path, name):
             minimise(desktop.minimise_key)(program)
             wait_for_screen(f"after {desktop.minimise_key} and the program activated again")
             wait_until_active(program, f"after {desktop.minimise_key} and the program activated again")
-        if on_x11() and name != "none":
+        if on_x11() and not on_weston() and name != "none":
             listed = [w for w, in_task_bar in managed_windows(program.process.pid).items() if in_task_bar]
             managed = managed_windows(program.process.pid)
             if len(managed) != 1 or len(listed) != 1:
