@@ -28,7 +28,7 @@ constexpr auto patience = 10s;
 // one of the user's own in the temporary directory.
 QByteArray privateDirectory()
 {
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
     struct stat status = {};
     if (!runtime.isEmpty() && stat(runtime.constData(), &status) == 0 && S_ISDIR(status.st_mode) &&
         status.st_uid == getuid())
