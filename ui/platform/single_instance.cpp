@@ -33,7 +33,7 @@ QByteArray privateDirectory()
     if (!runtime.isEmpty() && stat(runtime.constData(), &status) == 0 && S_ISDIR(status.st_mode) &&
         status.st_uid == getuid())
         return runtime;
-    const QByteArray own =
+    QByteArray own =
         QFile::encodeName(QDir::tempPath()) + "/prevodnik-teplot-" + QByteArray::number(getuid());
     mkdir(own.constData(), 0700);
     if (lstat(own.constData(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == getuid() &&
