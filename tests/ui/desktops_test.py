@@ -83,16 +83,25 @@ def expected_screen():
 
 
 def wait_for_screen(when):
+    """Waits for the expected screen. Each point is read beside a second one
+    64 pixels along the same line, and either showing its colour will do: a
+    compositor's pointer, drawn wherever it thinks the pointer is (in a
+    corner before it has seen it move), covers one of the two at most."""
     expected = expected_screen()
+    width = screen_size()[0]
+
+    def beside(point):
+        x, y = point
+        return (x + 64 if x < width // 2 else x - 64, y)
     seen = {}
 
     def as_expected():
         pixel = screen()
-        seen.update({point: pixel(*point) for point in expected})
-        return seen == expected
+        seen.update({point: (pixel(*point), pixel(*beside(point))) for point in expected})
+        return all(expected[point] in seen[point] for point in expected)
     wait_until(as_expected, lambda: f"the converter centred in front of the black screen {when}; differing: "
-               f"{ {p: (seen[p], expected[p]) for p in expected if seen.get(p) != expected[p]} } (seen, expected)",
-               seconds=30)
+               f"{ {p: (seen[p], expected[p]) for p in expected if expected[p] not in seen.get(p, ())} } "
+               "(seen there and beside, expected)", seconds=30)
 
 
 def on_x11():
