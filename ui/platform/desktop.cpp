@@ -1,5 +1,7 @@
 #include "ui/platform/desktop.h"
 
+#include "ui/looks/colours.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -46,7 +48,7 @@ void drawBlackBehind(QWidget &window, QWidget &part)
     const auto *const x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11) {
         QPalette colours = window.palette();
-        colours.setColor(QPalette::Window, Qt::black);
+        colours.setColor(QPalette::Window, Colours::Backdrop);
         window.setPalette(colours);
         window.setAutoFillBackground(true);
         return;
@@ -57,6 +59,7 @@ void drawBlackBehind(QWidget &window, QWidget &part)
     window.winId();
     xcb_connection_t *const connection = x11->connection();
     const xcb_screen_t *const screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    // The server's own black: Colours::Backdrop.
     const std::uint32_t black = screen->black_pixel;
     xcb_change_window_attributes(connection, xcb_window_t(window.winId()), XCB_CW_BACK_PIXEL, &black);
 }
