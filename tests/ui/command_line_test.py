@@ -9,7 +9,7 @@ import os
 import subprocess
 import sys
 
-from desktop import request_close, wait_for_converter
+from desktop import find_window, request_close, wait_for_converter
 
 # Arguments, and how the standard output begins.
 ANSWERS = [
@@ -45,7 +45,10 @@ def starts(program):
     # Qt's options with their values go past the program's own parser to Qt.
     process = subprocess.Popen([program, "-platform", "xcb", "-stylesheet", "/dev/null"])
     try:
-        request_close(wait_for_converter())
+        # The program's one window on the desktop is the backdrop; closing
+        # it ends the program.
+        wait_for_converter()
+        request_close(find_window("Form2"))
         status = process.wait(timeout=60)
     finally:
         if process.poll() is None:
