@@ -18,17 +18,23 @@
 // the timer was too late to watch the window (on a busy machine): run again.
 //
 // The timer listens on the root window for new windows, and on each new
-// window for its mapping and its own new children, so that it finds the
-// window of the size wherever it is: a top-level window, moved into a window
-// manager's frame, or a child window. From the creation of a window of the
-// size on, the DAMAGE extension reports every drawing into it as raw
-// rectangles (the events tell whether that was before its mapping, else the
-// timer gives up). The window's first pixels are in place once the
-// rectangles drawn since its mapping cover all of it; a key is answered by
-// the first rectangle drawn into the region after the press. A part of the
-// window hidden by another window is never drawn, so a hidden window never
-// counts as shown. The times run from just before fork() or the XTest
-// request to the arrival of the event at the timer.
+// window for its mapping, its resizing and its own new children, so that it
+// finds the window of the size wherever it is: a top-level window, moved into
+// a window manager's frame, or a child window. A window's children created
+// before the timer listened on it are read from the window tree after it
+// listens, so none is missed however fast the program builds its tree. From
+// the moment a window has the size, the DAMAGE extension reports every
+// drawing into it as raw rectangles; the timer then asks whether the window
+// is already viewable (mapped with all its ancestors), which it is not where
+// the timer was in time: an unviewable window cannot be drawn into, so no
+// drawing is missed. Else the timer gives up. The window counts as shown
+// from the first mapping (of it or of an ancestor) after which it is
+// viewable. Its first pixels are in place once the rectangles drawn since
+// then cover all of it; a key is answered by the first rectangle drawn into
+// the region after the press. A part of the window hidden by another window
+// is never drawn, so a hidden window never counts as shown. The times run
+// from just before fork() or the XTest request to the arrival of the event
+// at the timer.
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -37,11 +43,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <map>
 #include <memory>
 #include <optional>
 #include <poll.h>
 #include <random>
+#include <set>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -232,18 +238,21 @@ public:
                          notify.drawable,
                          {notify.area.x, notify.area.y, notify.area.width, notify.area.height}});
             } else if (type == XCB_CREATE_NOTIFY) {
-                created(reinterpret_cast<const xcb_create_notify_event_t &>(*event));
+                const auto &notify = reinterpret_cast<const xcb_create_notify_event_t &>(*event);
+                if (!m_window)
+                    discover(notify.window, notify.width, notify.height);
+            } else if (type == XCB_CONFIGURE_NOTIFY) {
+                const auto &notify = reinterpret_cast<const xcb_configure_notify_event_t &>(*event);
+                if (!m_window && m_known.count(notify.window) != 0)
+                    consider(notify.window, notify.width, notify.height);
             } else if (type == XCB_MAP_NOTIFY && !m_window) {
-                const auto &notify = reinterpret_cast<const xcb_map_notify_event_t &>(*event);
-                if (const auto candidate = m_candidates.find(notify.window);
-                    candidate != m_candidates.end()) {
-                    // The event carries the number of the timer's last request
-                    // that the server had handled: the window's damage must
-                    // have been watched before it was mapped.
-                    if (std::uint16_t(notify.sequence - candidate->second) >= 0x8000)
-                        fail("the window was mapped before the timer watched its drawings", tooLate);
-                    found(notify.window, arrival);
-                }
+                // The mapping of the window or of one of its ancestors may
+                // have made it viewable.
+                for (const auto &candidate : m_candidates)
+                    if (isViewable(candidate)) {
+                        found(candidate, arrival);
+                        break;
+                    }
             }
         }
         if (xcb_connection_has_error(m_connection))
@@ -311,26 +320,49 @@ private:
         xcb_change_window_attributes(m_connection, window, XCB_CW_EVENT_MASK, &mask);
     }
 
-    // Every new window is listened on, for its own mapping and its children;
-    // one of the size also has its drawings watched from now on.
-    void created(const xcb_create_notify_event_t &event)
+    bool isViewable(xcb_window_t window)
     {
-        if (m_window)
-            return;
-        listen(event.window);
-        if (event.width != m_options.width || event.height != m_options.height)
-            return;
-        m_candidates[event.window] = xcb_damage_create(m_connection, xcb_generate_id(m_connection),
-                                                       event.window, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES)
-                                         .sequence;
-        // Handled after the requests above: a window still unmapped has its
-        // mapping and drawings reported to the timer.
         const ReplyPtr<xcb_get_window_attributes_reply_t> attributes(
-            xcb_get_window_attributes_reply(m_connection,
-                                            xcb_get_window_attributes(m_connection, event.window), nullptr),
+            xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, window),
+                                            nullptr),
             &std::free);
-        if (attributes && attributes->map_state != XCB_MAP_STATE_UNMAPPED)
+        return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    }
+
+    // Every new window is listened on, for its mapping, its size and its
+    // children; those it already has are read after the listening begins.
+    void discover(xcb_window_t window, int width, int height)
+    {
+        if (!m_known.insert(window).second)
+            return;
+        listen(window);
+        consider(window, width, height);
+        const ReplyPtr<xcb_query_tree_reply_t> tree(
+            xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, window), nullptr), &std::free);
+        if (!tree)
+            return; // destroyed meanwhile
+        const xcb_window_t *const children = xcb_query_tree_children(tree.get());
+        for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+            const ReplyPtr<xcb_get_geometry_reply_t> geometry(
+                xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, children[i]), nullptr),
+                &std::free);
+            if (geometry)
+                discover(children[i], geometry->width, geometry->height);
+        }
+    }
+
+    // A window of the size has its drawings watched from now on.
+    void consider(xcb_window_t window, int width, int height)
+    {
+        if (width != m_options.width || height != m_options.height || m_candidates.count(window) != 0)
+            return;
+        xcb_damage_create(m_connection, xcb_generate_id(m_connection), window,
+                          XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
+        // Handled after the request above: a window not yet viewable has had
+        // nothing drawn into it, and every drawing from now on is reported.
+        if (isViewable(window))
             fail("the window was mapped before the timer watched it", tooLate);
+        m_candidates.insert(window);
     }
 
     void found(xcb_window_t window, Clock::time_point arrival)
@@ -344,7 +376,8 @@ private:
     xcb_connection_t *m_connection = nullptr;
     xcb_window_t m_root = 0;
     int m_damageEvent = 0;
-    std::map<xcb_window_t, unsigned> m_candidates; // and the sequence number of their damage request
+    std::set<xcb_window_t> m_known;      // listened on
+    std::set<xcb_window_t> m_candidates; // of the size, drawings watched
     std::optional<xcb_window_t> m_window;
     std::optional<Clock::time_point> m_mappedAt;
     std::optional<Coverage> m_coverage;
