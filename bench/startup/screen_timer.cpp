@@ -27,11 +27,13 @@
 // drawing into it as raw rectangles; the timer then asks whether the window
 // is already viewable (mapped with all its ancestors), which it is not where
 // the timer was in time: an unviewable window cannot be drawn into, so no
-// drawing is missed. Else the timer gives up. The window counts as shown
-// from the first mapping (of it or of an ancestor) after which it is
-// viewable. Its first pixels are in place once the rectangles drawn since
-// then cover all of it; a key is answered by the first rectangle drawn into
-// the region after the press. A part of the window hidden by another window
+// drawing is missed. Else the timer gives up. A window counts as shown
+// from the mapping (of it or of an ancestor) that makes it viewable. The
+// first pixels are in place once the rectangles drawn into one such window
+// cover all of it (a window manager's own window of the size, hidden under
+// the program's, is never drawn); that window is then the one watched, and
+// a key is answered by the first rectangle drawn into its region after the
+// press. A part of the window hidden by another window
 // is never drawn, so a hidden window never counts as shown. The times run
 // from just before fork() or the XTest request to the arrival of the event
 // at the timer.
@@ -43,6 +45,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <map>
 #include <memory>
 #include <optional>
 #include <poll.h>
@@ -232,7 +235,7 @@ public:
             const int type = event->response_type & 0x7F;
             if (type == m_damageEvent) {
                 const auto &notify = reinterpret_cast<const xcb_damage_notify_event_t &>(*event);
-                if (m_window && notify.drawable == *m_window)
+                if (m_window ? notify.drawable == *m_window : m_shown.count(notify.drawable) != 0)
                     m_damage.push_back(
                         {arrival,
                          notify.drawable,
@@ -246,31 +249,39 @@ public:
                 if (!m_window && m_known.count(notify.window) != 0)
                     consider(notify.window, notify.width, notify.height);
             } else if (type == XCB_MAP_NOTIFY && !m_window) {
-                // The mapping of the window or of one of its ancestors may
+                // The mapping of a window or of one of its ancestors may
                 // have made it viewable.
-                for (const auto &candidate : m_candidates)
-                    if (isViewable(candidate)) {
-                        found(candidate, arrival);
-                        break;
-                    }
+                for (const xcb_window_t candidate : m_candidates)
+                    if (m_shown.count(candidate) == 0 && isViewable(candidate))
+                        m_shown.try_emplace(candidate, arrival, Coverage(m_options.width, m_options.height));
             }
         }
         if (xcb_connection_has_error(m_connection))
             fail("lost the connection to the X server");
     }
 
-    // When the window was mapped, once it has been.
+    // Whether a window of the size has become viewable.
+    bool anyShown() const { return !m_shown.empty(); }
+
+    // When the window became viewable, once its first pixels are there.
     std::optional<Clock::time_point> mappedAt() const { return m_mappedAt; }
 
-    // When the window's drawings since its mapping first covered all of it.
+    // When the drawings into a viewable window of the size first covered all
+    // of it; that window is the one watched from then on. A window manager's
+    // own window of the size (the back of a frame), hidden under the
+    // program's, is never drawn and so never chosen.
     std::optional<Clock::time_point> firstPixels()
     {
         for (; m_consumed < m_damage.size(); ++m_consumed) {
             const Damage &damage = m_damage[m_consumed];
-            const Rectangle drawn = damage.area.intersected({0, 0, m_options.width, m_options.height});
-            m_coverage->draw(drawn);
-            if (m_coverage->isComplete())
+            auto &[viewable, coverage] = m_shown.at(damage.window);
+            coverage.draw(damage.area.intersected({0, 0, m_options.width, m_options.height}));
+            if (coverage.isComplete()) {
+                m_window = damage.window;
+                m_mappedAt = viewable;
+                ++m_consumed;
                 return damage.arrival;
+            }
         }
         return std::nullopt;
     }
@@ -365,13 +376,6 @@ private:
         m_candidates.insert(window);
     }
 
-    void found(xcb_window_t window, Clock::time_point arrival)
-    {
-        m_window = window;
-        m_mappedAt = arrival;
-        m_coverage.emplace(m_options.width, m_options.height);
-    }
-
     const Options &m_options;
     xcb_connection_t *m_connection = nullptr;
     xcb_window_t m_root = 0;
@@ -380,7 +384,8 @@ private:
     std::set<xcb_window_t> m_candidates; // of the size, drawings watched
     std::optional<xcb_window_t> m_window;
     std::optional<Clock::time_point> m_mappedAt;
-    std::optional<Coverage> m_coverage;
+    // Viewable windows of the size: since when, and what of them is drawn.
+    std::map<xcb_window_t, std::pair<Clock::time_point, Coverage>> m_shown;
     std::vector<Damage> m_damage;
     std::size_t m_consumed = 0;
 };
@@ -498,17 +503,16 @@ int main(int argc, char *argv[])
     const Clock::time_point start = Clock::now();
     Child child(options.command);
     const Clock::time_point deadline = start + options.timeout;
-    const auto mapped = waitFor(screen, child, deadline, [&] { return screen.mappedAt(); });
-    if (!mapped)
-        fail("no window of the size was mapped in time");
     const auto shown = waitFor(screen, child, deadline, [&] { return screen.firstPixels(); });
     if (!shown)
-        fail("the window's first pixels did not cover it in time");
+        fail(screen.anyShown() ? "the window's first pixels did not cover it in time"
+                               : "no window of the size was mapped in time");
+    const Clock::time_point mapped = *screen.mappedAt();
 
     if (!options.keys) {
         std::this_thread::sleep_for(options.settle);
         const long peak = child.stop();
-        std::printf("%.3f %.3f %ld\n", Milliseconds(*mapped - start).count(),
+        std::printf("%.3f %.3f %ld\n", Milliseconds(mapped - start).count(),
                     Milliseconds(*shown - start).count(), peak);
         return 0;
     }
