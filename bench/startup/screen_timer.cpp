@@ -27,16 +27,17 @@
 // drawing into it as raw rectangles; the timer then asks whether the window
 // is already viewable (mapped with all its ancestors), which it is not where
 // the timer was in time: an unviewable window cannot be drawn into, so no
-// drawing is missed. Else the timer gives up. A window counts as shown
-// from the mapping (of it or of an ancestor) that makes it viewable. The
-// first pixels are in place once the rectangles drawn into one such window
-// cover all of it (a window manager's own window of the size, hidden under
-// the program's, is never drawn); that window is then the one watched, and
-// a key is answered by the first rectangle drawn into its region after the
-// press. A part of the window hidden by another window
-// is never drawn, so a hidden window never counts as shown. The times run
-// from just before fork() or the XTest request to the arrival of the event
-// at the timer.
+// drawing is missed; one already viewable is left out, and if no other
+// window of the size is shown, the timer reports itself too late. A window
+// counts as shown from the mapping (of it or of an ancestor) that makes it
+// viewable. The first pixels are in place once the rectangles drawn into one
+// such window cover all of it (a window manager's own window of the size,
+// hidden under the program's, is never drawn); that window is then the one
+// watched, and a key is answered by the first rectangle drawn into its region
+// after the press. A part of the window hidden by another window is never
+// drawn, so a hidden window never counts as shown. The times run from just
+// before fork() or the XTest request to the arrival of the event at the
+// timer.
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -263,6 +264,9 @@ public:
     // Whether a window of the size has become viewable.
     bool anyShown() const { return !m_shown.empty(); }
 
+    // Whether a window got the size when it was already viewable.
+    bool missedOne() const { return m_missed; }
+
     // When the window became viewable, once its first pixels are there.
     std::optional<Clock::time_point> mappedAt() const { return m_mappedAt; }
 
@@ -371,9 +375,12 @@ private:
                           XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
         // Handled after the request above: a window not yet viewable has had
         // nothing drawn into it, and every drawing from now on is reported.
+        // One already viewable (the timer late, or a window manager's window
+        // resized under its frame) cannot be timed.
         if (isViewable(window))
-            fail("the window was mapped before the timer watched it", tooLate);
-        m_candidates.insert(window);
+            m_missed = true;
+        else
+            m_candidates.insert(window);
     }
 
     const Options &m_options;
@@ -382,6 +389,7 @@ private:
     int m_damageEvent = 0;
     std::set<xcb_window_t> m_known;      // listened on
     std::set<xcb_window_t> m_candidates; // of the size, drawings watched
+    bool m_missed = false;
     std::optional<xcb_window_t> m_window;
     std::optional<Clock::time_point> m_mappedAt;
     // Viewable windows of the size: since when, and what of them is drawn.
@@ -504,6 +512,8 @@ int main(int argc, char *argv[])
     Child child(options.command);
     const Clock::time_point deadline = start + options.timeout;
     const auto shown = waitFor(screen, child, deadline, [&] { return screen.firstPixels(); });
+    if (!shown && screen.missedOne())
+        fail("the window was mapped before the timer watched it", tooLate);
     if (!shown)
         fail(screen.anyShown() ? "the window's first pixels did not cover it in time"
                                : "no window of the size was mapped in time");
