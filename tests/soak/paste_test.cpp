@@ -169,6 +169,8 @@ void PasteTest::millionCharacters()
     QFETCH(QString, lower);
     QLineEdit *const field = ::field();
     field->setFocus(Qt::MouseFocusReason);
+    // The menu opens on a field that has the keyboard, in the active window.
+    QTRY_VERIFY(field->hasFocus());
     field->setText(before);
     if (caret < 0)
         field->selectAll();

@@ -299,7 +299,7 @@ void RandomInputTest::keystrokesAndClicks()
             // The window manager gives the focus back in its own time.
             else if (!QTest::qWaitFor([] {
                          const QWidget *const focus = QApplication::focusWidget();
-                         return focus && focus->window() == Form1;
+                         return focus && Form1->isAncestorOf(focus);
                      }))
                 failure =
                     QStringLiteral("the converter window did not get the focus back after the error box");

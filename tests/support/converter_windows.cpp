@@ -1,7 +1,9 @@
 #include "tests/support/converter_windows.h"
 
+#include "ui/pozadi.h"
 #include "ui/program_windows.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -15,7 +17,13 @@ ConverterWindows::~ConverterWindows() = default;
 bool ConverterWindows::open()
 {
     m_windows->show();
-    return QTest::qWaitFor([] { return Form1->isVisible(); }) && QTest::qWaitForWindowActive(Form1);
+    // The converter is a part of the backdrop, which is the window the desktop
+    // activates; the tests type into it once the keyboard is inside it.
+    return QTest::qWaitFor([] { return Form1->isVisible(); }) && QTest::qWaitForWindowActive(Form2) &&
+           QTest::qWaitFor([] {
+               const QWidget *const focus = QApplication::focusWidget();
+               return focus && Form1->isAncestorOf(focus);
+           });
 }
 
 QLineEdit *field()

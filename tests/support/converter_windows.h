@@ -25,8 +25,8 @@ public:
     ConverterWindows();
     ~ConverterWindows() override;
 
-    // Shows the windows as at start-up and waits until the converter window
-    // is active.
+    // Shows the windows as at start-up and waits until the backdrop is
+    // active and a control of the converter has the keyboard.
     [[nodiscard]] bool open();
 
     const ErrorBoxWatch errorBoxes;
