@@ -37,6 +37,7 @@ void ProgramWindows::show()
     for (QWidget *const window : {static_cast<QWidget *>(Form2), static_cast<QWidget *>(Form1)})
         window->setWindowRole(window->objectName());
     fillScreen(*Form2);
-    // Without waiting for the desktop, which may activate no new window.
-    Form2->activateWindow();
+    // Without waiting for the desktop, which may activate no new window, and
+    // as the user's own request, which a busy window manager does not refuse.
+    activateAtOnce(*Form2);
 }
