@@ -15,8 +15,8 @@ void fillScreen(QWidget &window);
 // Elsewhere Qt paints the black. Call before `window` is first shown.
 void drawBlackBehind(QWidget &window, QWidget &part);
 
-// Makes `window` the active window at the user's request from elsewhere (the
-// program started again). On X11 the request is the user's own, as from a
+// Makes `window` the active window at once, at start and when the program is
+// started again. On X11 the request is the user's own, as from a
 // task bar, so that neither the X server nor the window manager's focus
 // stealing prevention refuses it for coming later than another window's.
 void activateAtOnce(QWidget &window);
