@@ -19,8 +19,10 @@ int main(int argc, char *argv[])
         return *status;
     const std::unique_ptr<Application> application = openDisplay(argc, argv);
     SingleInstance instance;
+    // Handed over to the program already running, this one ends as the
+    // program always does; nothing of it was shown.
     if (instance.handedOver())
-        return 0;
+        endProgram();
     loadQtTranslations();
     // The desktop entry of the same name groups the windows under it.
     QGuiApplication::setDesktopFileName(QStringLiteral("prevodnik-teplot"));

@@ -105,6 +105,8 @@ def open_xlib():
                                      ctypes.c_int, ctypes.c_void_p, ctypes.c_int]
     xlib.XMapWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
     xlib.XMoveWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int]
+    xlib.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
     display = xlib.XOpenDisplay(None)
     if not display:
         sys.exit("cannot open the X display")
@@ -123,3 +125,24 @@ def request_close(window):
                     ctypes.byref(event))
     xlib.XFlush(display)
     xlib.XCloseDisplay(display)
+
+
+def pointer_entered_again():
+    """Makes the pointer leave every window on the X display and enter again
+    where it is, by covering the screen with a window for a moment. A Wayland
+    compositor whose output is a window there (weston's X11 back end) learns
+    the pointer's position only when the pointer enters it and follows the
+    moves from there; its window mapped under the pointer gets no entry, and
+    the compositor's pointer then stands elsewhere than the X server's."""
+    xlib, display = open_xlib()
+    root = xlib.XDefaultRootWindow(display)
+    cover = xlib.XCreateSimpleWindow(display, root, 0, 0, 65535, 65535, 0, 0, 0)
+    xlib.XMapWindow(display, cover)
+    xlib.XSync(display, 0)
+    xlib.XDestroyWindow(display, cover)
+    xlib.XSync(display, 0)
+    xlib.XCloseDisplay(display)
+
+
+if __name__ == "__main__" and sys.argv[1:] == ["pointer-entered-again"]:
+    pointer_entered_again()

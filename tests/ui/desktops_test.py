@@ -30,7 +30,6 @@ import os
 import re
 import subprocess
 import sys
-import time
 
 from desktop import (PROGRAM_NAME, WINDOW_COLOUR, open_xlib, active_window, find_window, request_close,
                      wait_until, window_role, xdotool)
@@ -178,24 +177,10 @@ def compositor_has_handled_earlier_events():
         pixel = screen()
         return any(pixel(left + 648 + x, button_row)[0] > 150 and pixel(left + 648 + x, button_row)[1] < 100
                    for x in range(27))
-    move_until(left + 648 + 47, button_row, red, "the play button red under the pointer")
-    move_until(30, 700, lambda: not red(), "the play button black again")
-
-
-def move_until(x, y, condition, what, seconds=30):
-    """Moves the pointer on the virtual screen to x, y until `condition()`
-    holds. Weston passes a move on only to the window it has found under the
-    pointer; one made while it settles that, just after a grab of its own
-    ended or a window was mapped, reaches no program, and the next move to
-    the same point is no move at all. So the move is made again, from a
-    pixel aside, while the condition is not yet seen."""
-    deadline = time.monotonic() + seconds
-    on_screen("mousemove", str(x), str(y))
-    while not wait_until(condition, what, seconds=min(3, max(0, deadline - time.monotonic())), fail=False):
-        if time.monotonic() > deadline:
-            sys.exit(f"timed out waiting for {what}")
-        print(f"no {what} yet: the move to {x}, {y} made again", file=sys.stderr)
-        on_screen("mousemove", str(x + 1), str(y), "mousemove", str(x), str(y))
+    on_screen("mousemove", str(left + 648 + 47), str(button_row))
+    wait_until(red, "the play button red under the pointer")
+    on_screen("mousemove", "30", "700")
+    wait_until(lambda: not red(), "the play button black again")
 
 
 def drag(modifier, button):
