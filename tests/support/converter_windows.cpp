@@ -21,8 +21,18 @@ bool ConverterWindows::open()
     // activates. Qt's default of 5 s is short for a loaded machine; the
     // deadline only counts when the windows never come.
     constexpr int deadline = 30'000;
-    return QTest::qWaitFor([] { return Form1->isVisible(); }, deadline) &&
-           QTest::qWaitForWindowActive(Form2, deadline);
+    if (QTest::qWaitFor([] { return Form1->isVisible(); }, deadline) &&
+        QTest::qWaitForWindowActive(Form2, deadline))
+        return true;
+    const QWidget *const active = QApplication::activeWindow();
+    const QWindow *const focus = QGuiApplication::focusWindow();
+    // Which of them did not come, for the failure's report.
+    qWarning("The windows did not open: converter %s, backdrop %s, active window %s, focus window %s",
+             Form1->isVisible() ? "shown" : "hidden",
+             Form2->windowHandle()->isExposed() ? "on the screen" : "never on the screen",
+             active ? qPrintable(active->objectName()) : "none",
+             focus ? qPrintable(focus->objectName()) : "none");
+    return false;
 }
 
 QLineEdit *field()

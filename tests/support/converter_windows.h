@@ -25,8 +25,8 @@ public:
     ConverterWindows();
     ~ConverterWindows() override;
 
-    // Shows the windows as at start-up and waits until the backdrop is
-    // active and a control of the converter has the keyboard.
+    // Shows the windows as at start-up and waits until the converter is shown
+    // and the backdrop active; says which did not come when they do not.
     [[nodiscard]] bool open();
 
     const ErrorBoxWatch errorBoxes;
