@@ -2,14 +2,16 @@
 
     test_playback.py playback  DRIVER AUDIO1.wav   # a private PulseAudio server
     test_playback.py no_server DRIVER AUDIO1.wav   # no sound server at all
+    test_playback.py outage    DRIVER AUDIO1.wav   # a server that goes and comes back
 """
 import os
 import subprocess
 import sys
 import tempfile
 
-from soundcheck import (PulseServer, Recorder, expect_only_the_no_server_message, expect_scenario_heard, fail,
-                        play_scenario, wav_samples)
+from soundcheck import (PulseServer, Recorder, expect_commentary_from_its_beginning,
+                        expect_only_the_no_server_message, expect_scenario_heard, fail, play_scenario, seconds,
+                        wav_samples)
 
 
 
@@ -53,10 +55,34 @@ def no_server(driver_path):
     expect_only_the_no_server_message(errors, "the driver")
 
 
+def outage(driver_path, reference):
+    """Play while no sound server is there, then once it has come; then the
+    server killed while playing, started again, and play."""
+    def heard_once_back(driver, what):
+        server.start()
+        with Recorder(server) as recorder:
+            mark = recorder.mark()
+            driver.send("play")
+            recorder.listen(mark, "sound", 1.5, what)
+            recorded = recorder.samples()
+        expect_commentary_from_its_beginning(recorded, reference, mark, len(recorded), seconds(1.5), what)
+
+    with PulseServer(running=False) as server:
+        driver = Driver(driver_path, server.client_env())
+        driver.send("play")
+        heard_once_back(driver, "play once the server has come")
+        server.kill()
+        heard_once_back(driver, "play once the server killed while playing is back")
+        errors = driver.quit()
+    expect_only_the_no_server_message(errors, "the driver")
+
+
 def main():
     mode, driver_path, audio_path = sys.argv[1:]
     if mode == "playback":
         playback(driver_path, wav_samples(audio_path))
+    elif mode == "outage":
+        outage(driver_path, wav_samples(audio_path))
     else:
         no_server(driver_path)
     print("PASS")

@@ -38,7 +38,12 @@ MATCH = 0.98  # the commentary alone scores 1.0; mixed with itself at most about
 
 class PulseServer:
     """A PulseAudio server of the test's own, reachable only through a socket
-    in a temporary directory, whose only sink is a null sink."""
+    in a temporary directory, whose only sink is a null sink. It can be
+    killed and started again at the same socket, as a sound server that goes
+    away and comes back; PulseServer(running=False) begins without one."""
+
+    def __init__(self, running=True):
+        self.running = running
 
     def __enter__(self):
         self.dir = tempfile.mkdtemp(prefix="prevodnik-pulse-")
@@ -50,6 +55,12 @@ class PulseServer:
                         XDG_CONFIG_HOME=self.dir, XDG_STATE_HOME=self.dir)
         self.env.pop("PULSE_SERVER", None)
         self.log = open(os.path.join(self.dir, "server.log"), "w+")
+        self.process = None
+        if self.running:
+            self.start()
+        return self
+
+    def start(self):
         self.process = subprocess.Popen(
             ["pulseaudio", "--daemonize=no", "-n", "--exit-idle-time=-1", "--system=no",
              "--use-pid-file=no", "--log-target=stderr",
@@ -63,7 +74,11 @@ class PulseServer:
                 self.__exit__(None, None, None)
                 raise RuntimeError("PulseAudio did not start:\n" + self.server_log())
             time.sleep(0.05)
-        return self
+
+    def kill(self):
+        """Ends the server at once, as a crash would."""
+        self.process.kill()
+        self.process.wait()
 
     def client_env(self, base=None):
         return dict(base or self.env, PULSE_SERVER="unix:" + self.socket)
@@ -73,12 +88,12 @@ class PulseServer:
         return self.log.read()
 
     def __exit__(self, *exc):
-        self.process.terminate()
-        try:
-            self.process.wait(5)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
+        if self.process:
+            self.process.terminate()
+            try:
+                self.process.wait(5)
+            except subprocess.TimeoutExpired:
+                self.kill()
         self.log.close()
         shutil.rmtree(self.dir, ignore_errors=True)
 
