@@ -251,8 +251,9 @@ def expect_silence(recorded, begin, end, what):
         fail(f"{what}: sound (peak {loudest}) where silence was expected")
 
 
-# What Qt's sound system says when it finds no sound server to connect to.
-NO_SERVER_MESSAGE = "PulseAudioService: pa_context_connect() failed"
+# What the sound plugin says, once in a process, when a play finds no sound
+# server: its name shows that the plugin was loaded, the reason that it asked.
+NO_SERVER_MESSAGE = "prevodnik-teplot-sound: no sound server: Connection refused"
 
 
 def expect_only_the_no_server_message(errors, who):
