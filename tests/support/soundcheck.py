@@ -33,6 +33,13 @@ SILENCE = 64  # peak sample value below which a stretch counts as silent
 # Digital silence this long means that no sound plays: the commentary's
 # pauses are never all zero for so long.
 CUT = RATE // 10
+# The recording's latency. The null sink renders up to that far ahead of
+# what the recording has delivered, and a sound that starts at once is
+# rewound into it: its first milliseconds then fall before the moment it was
+# asked for, where the recording already holds the silence rendered before,
+# so it is looked for from twice that before that moment.
+RECORDING_LATENCY_MS = 10
+AHEAD = RATE * 2 * RECORDING_LATENCY_MS // 1000
 MATCH = 0.98  # the commentary alone scores 1.0; mixed with itself at most about 0.9
 
 
@@ -109,7 +116,7 @@ class Recorder:
     def __enter__(self):
         self.process = subprocess.Popen(
             ["parec", "-d", SINK + ".monitor", "--format=s16le", f"--rate={RATE}", "--channels=1",
-             "--raw", "--latency-msec=10"],
+             "--raw", f"--latency-msec={RECORDING_LATENCY_MS}"],
             env=self.server.client_env(), stdout=subprocess.PIPE)
         self.thread = threading.Thread(target=self._read, daemon=True)
         self.thread.start()
@@ -221,15 +228,16 @@ def correlation(a, b):
 
 
 def find_start(recorded, reference, after, within):
-    """The sample index at which the reference's beginning is heard, looked
-    for from `after` to `after + within`: first on the loudness contour, then
-    to the sample on the waveform."""
+    """The sample index at which the reference's beginning is heard, asked
+    for at `after`: looked for from just before it (AHEAD) to `after + within`,
+    first on the loudness contour, then to the sample on the waveform."""
     length = seconds(1.0)
+    begin = max(0, after - AHEAD)
     ref = envelope(reference, 0, length)
-    rec = envelope(recorded, after, after + within + length)
+    rec = envelope(recorded, begin, after + within + length)
     _, lag = max((correlation(rec[lag:lag + len(ref)], ref), lag)
                  for lag in range(0, len(rec) - len(ref) + 1))
-    coarse = after + lag * HOP
+    coarse = begin + lag * HOP
     piece = reference[:seconds(0.1)]
     _, start = max((similarity(recorded, start, piece, len(piece)), start)
                    for start in range(max(0, coarse - HOP), coarse + HOP + 1))
