@@ -238,8 +238,12 @@ def find_start(recorded, reference, after, within):
     _, lag = max((correlation(rec[lag:lag + len(ref)], ref), lag)
                  for lag in range(0, len(rec) - len(ref) + 1))
     coarse = begin + lag * HOP
-    piece = reference[:seconds(0.1)]
-    _, start = max((similarity(recorded, start, piece, len(piece)), start)
+    # Whatever the sink had rendered ahead (AHEAD) before the sound started
+    # stays in the recording over its first milliseconds, so the waveform is
+    # matched after them: the voice repeats every few milliseconds, and a
+    # spoilt onset can make a match one period late win.
+    piece = reference[AHEAD:AHEAD + seconds(0.1)]
+    _, start = max((similarity(recorded, start + AHEAD, piece, len(piece)), start)
                    for start in range(max(0, coarse - HOP), coarse + HOP + 1))
     return start
 
