@@ -58,7 +58,7 @@ def no_server(driver_path):
 def outage(driver_path, reference):
     """Play while no sound server is there, then once it has come; then the
     server killed while playing, started again, and play."""
-    def heard_once_back(driver, what):
+    def heard_once_back(server, driver, what):
         server.start()
         with Recorder(server) as recorder:
             mark = recorder.mark()
@@ -70,9 +70,9 @@ def outage(driver_path, reference):
     with PulseServer(running=False) as server:
         driver = Driver(driver_path, server.client_env())
         driver.send("play")
-        heard_once_back(driver, "play once the server has come")
+        heard_once_back(server, driver, "play once the server has come")
         server.kill()
-        heard_once_back(driver, "play once the server killed while playing is back")
+        heard_once_back(server, driver, "play once the server killed while playing is back")
         errors = driver.quit()
     expect_only_the_no_server_message(errors, "the driver")
 
