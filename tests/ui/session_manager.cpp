@@ -187,7 +187,9 @@ public:
     {
         const auto deadline = Clock::now() + Deadline;
         while (!done()) {
-            if (ended())
+            // Asked again: the program may have ended since, which is what
+            // the last wait waits for.
+            if (ended() && !done())
                 fail("the program ended while waiting for " + what);
             const auto left =
                 std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
