@@ -22,10 +22,10 @@ namespace {
 // The commentary as the resource holds it: a RIFF/WAVE file of 16-bit PCM.
 struct Wave
 {
-    pa_sample_spec spec{};
+    pa_sample_spec sampleFormat{};
     QByteArray samples;
 
-    bool isValid() const { return pa_sample_spec_valid(&spec) != 0 && !samples.isEmpty(); }
+    bool isValid() const { return pa_sample_spec_valid(&sampleFormat) != 0 && !samples.isEmpty(); }
 };
 
 Wave readWave(const QString &path)
@@ -50,9 +50,9 @@ Wave readWave(const QString &path)
         if (body + size > data.size())
             return {};
         if (tag == "fmt " && size >= 16 && number(body, 2) == 1 && number(body + 14, 2) == 16) {
-            wave.spec.format = PA_SAMPLE_S16LE;
-            wave.spec.channels = quint8(number(body + 2, 2));
-            wave.spec.rate = number(body + 4, 4);
+            wave.sampleFormat.format = PA_SAMPLE_S16LE;
+            wave.sampleFormat.channels = quint8(number(body + 2, 2));
+            wave.sampleFormat.rate = number(body + 4, 4);
         } else if (tag == "data") {
             wave.samples = data.mid(body, size);
         }
@@ -61,7 +61,7 @@ Wave readWave(const QString &path)
     if (!wave.isValid())
         return {};
     // The server takes whole frames only.
-    const auto frame = qsizetype(pa_frame_size(&wave.spec));
+    const auto frame = qsizetype(pa_frame_size(&wave.sampleFormat));
     wave.samples.truncate(wave.samples.size() / frame * frame);
     return wave;
 }
@@ -173,7 +173,7 @@ private:
 
     void startStream()
     {
-        m_stream.reset(pa_stream_new(m_context.get(), "Komentář", &m_wave.spec, nullptr));
+        m_stream.reset(pa_stream_new(m_context.get(), "Komentář", &m_wave.sampleFormat, nullptr));
         if (!m_stream)
             return;
         pa_stream_set_write_callback(m_stream.get(), feed, this);
@@ -182,7 +182,7 @@ private:
         // the speech up.
         pa_buffer_attr buffer;
         buffer.maxlength = buffer.minreq = buffer.prebuf = buffer.fragsize = std::uint32_t(-1);
-        buffer.tlength = std::uint32_t(pa_usec_to_bytes(PA_USEC_PER_SEC, &m_wave.spec));
+        buffer.tlength = std::uint32_t(pa_usec_to_bytes(PA_USEC_PER_SEC, &m_wave.sampleFormat));
         pa_stream_connect_playback(m_stream.get(), nullptr, &buffer, PA_STREAM_ADJUST_LATENCY, nullptr,
                                    nullptr);
     }
