@@ -11,15 +11,12 @@ def xdotool(*args):
                           timeout=20).stdout.split()
 
 
-def wait_until(condition, what, seconds=30, fail=True):
+def wait_until(condition, what, seconds=30):
     """Waits until `condition()` gives something true, and returns that.
-    `what` may be a function, asked only on failure; with fail=False a
-    timeout returns what the condition last gave instead of ending the test."""
+    `what` may be a function, asked only on failure."""
     deadline = time.monotonic() + seconds
     while not (found := condition()):
         if time.monotonic() > deadline:
-            if not fail:
-                return found
             sys.exit(f"timed out waiting for {what() if callable(what) else what}")
         time.sleep(0.05)
     return found
