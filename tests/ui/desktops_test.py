@@ -416,7 +416,7 @@ def task_bar(path, desktop_entry):
         name = x_property(entry, "_NET_WM_NAME")
         if name != f'_NET_WM_NAME(UTF8_STRING) = "{PROGRAM_NAME}"':
             sys.exit(f"the task-bar entry is named {name}")
-        # The icon drawn at each size, for task bars, switchers and docks: the
+        # The icon drawn at each size, for task bars and window switchers: the
         # property is width, height and the pixels, one icon after another.
         icon = subprocess.run(["xprop", "-len", "100000000", "-id", str(entry), "-f", "_NET_WM_ICON", "32c",
                                "_NET_WM_ICON"], check=True, capture_output=True, text=True).stdout
@@ -426,8 +426,8 @@ def task_bar(path, desktop_entry):
             width, height = numbers[:2]
             sizes.append((width, height))
             numbers = numbers[2 + width * height:]
-        if sorted(sizes) != [(size, size) for size in (32, 48, 64, 128, 256)]:
-            sys.exit(f"the task-bar entry's icons are {sizes}, not the square ones of 32 to 256 pixels")
+        if sorted(sizes) != [(size, size) for size in (32, 48, 64)]:
+            sys.exit(f"the task-bar entry's icons are {sizes}, not the square ones of 32, 48 and 64 pixels")
         wm_class = x_property(entry, "WM_CLASS")
         if not wm_class.endswith(f', "{fields["StartupWMClass"]}"'):
             sys.exit(f"{wm_class} does not match StartupWMClass={fields['StartupWMClass']}")

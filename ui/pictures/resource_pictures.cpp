@@ -45,8 +45,10 @@ QPixmap loadPicture(const QString &path)
 
 QIcon programIcon()
 {
+    // The build bakes the icon at the sizes the windows take it at.
     QIcon icon;
-    for (const int size : {32, 48, 64, 128, 256})
-        icon.addPixmap(loadPicture(QStringLiteral("prevodnik-teplot-%1.png").arg(size)));
+    for (const BakedPicture &picture : bakedPictures())
+        if (QLatin1StringView(picture.name).startsWith(QLatin1StringView("prevodnik-teplot-")))
+            icon.addPixmap(QPixmap::fromImage(picture.image()));
     return icon;
 }

@@ -15,6 +15,7 @@
 // window is never built with an empty picture.
 QPixmap loadPicture(const QString &path);
 
-// The program's icon at each size it is drawn at (32 to 256 pixels), decoded
-// at build time from resources/icons/ as the other pictures are.
+// The program's icon for its windows, at the sizes that task bars and window
+// switchers draw it (32 to 64 pixels, as ui/CMakeLists.txt bakes them),
+// decoded at build time from resources/icons/ as the other pictures are.
 QIcon programIcon();
