@@ -3,6 +3,7 @@
 // (the X server paints it: Qt draws nothing there) and an 800 x 400 window
 // stands in front, a child window of it, with the converter's captions, radio buttons, field and its
 // four visible pictures, drawn from raw pixels compiled into the program.
+#include "ui/looks/colours.h"
 #include "ui/pictures/baked_pictures.h"
 
 #include <QApplication>
@@ -53,7 +54,7 @@ int main(int argc, char *argv[])
     QWidget window(nullptr, Qt::Window | Qt::FramelessWindowHint);
     window.setFixedSize(800, 400);
     QPalette colours = window.palette();
-    colours.setColor(QPalette::Window, QColor(247, 247, 239));
+    colours.setColor(QPalette::Window, Colours::Window);
     window.setPalette(colours);
     window.setAutoFillBackground(true);
     QFont font(QStringLiteral("Arial"));
