@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <cstdlib>
 #include <cstring>
 #include <xcb/xcb.h>
@@ -31,6 +32,44 @@ bool windowManagerRuns(xcb_connection_t *connection, xcb_window_t root)
     return runs;
 }
 
+// A native child window that the X server fills with its background and Qt
+// never paints. It covers the whole of its parent window, and leaves the
+// parent nothing of its own to paint or to copy from Qt's buffer when it is
+// exposed: Qt would copy a screenful of unpainted buffer over what the
+// server has filled, at every start.
+class ServerFilled : public QWidget
+{
+public:
+    explicit ServerFilled(QWidget &parent) : QWidget(&parent)
+    {
+        setAttribute(Qt::WA_NativeWindow);
+        setAttribute(Qt::WA_PaintOnScreen);
+        setAttribute(Qt::WA_NoSystemBackground);
+        lower();
+        setGeometry(parent.rect());
+        parent.installEventFilter(this);
+        parent.winId();
+        parent.windowHandle()->installEventFilter(this);
+    }
+
+    QPaintEngine *paintEngine() const override { return nullptr; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        QWidget &parent = *parentWidget();
+        if (event->type() == QEvent::Resize && watched == &parent)
+            setGeometry(parent.rect());
+        if (event->type() == QEvent::Expose && watched == parent.windowHandle()) {
+            // What Qt does on an exposure but for the copy: the parent is
+            // on the screen or off it.
+            parent.setAttribute(Qt::WA_Mapped, parent.windowHandle()->isExposed());
+            return true;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 void fillScreen(QWidget &window)
@@ -56,12 +95,14 @@ void drawBlackBehind(QWidget &window, QWidget &part)
     part.setAttribute(Qt::WA_NativeWindow);
     window.setAttribute(Qt::WA_NoSystemBackground);
     window.setAttribute(Qt::WA_OpaquePaintEvent);
-    window.winId();
+    const auto *const behind = new ServerFilled(window);
     xcb_connection_t *const connection = x11->connection();
     const xcb_screen_t *const screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     // The server's own black: Colours::Backdrop.
     const std::uint32_t black = screen->black_pixel;
-    xcb_change_window_attributes(connection, xcb_window_t(window.winId()), XCB_CW_BACK_PIXEL, &black);
+    for (const QWidget *const filled :
+         {static_cast<const QWidget *>(&window), static_cast<const QWidget *>(behind)})
+        xcb_change_window_attributes(connection, xcb_window_t(filled->winId()), XCB_CW_BACK_PIXEL, &black);
 }
 
 void activateAtOnce(QWidget &window)

@@ -11,8 +11,9 @@ void fillScreen(QWidget &window);
 
 // Makes `window` black around `part`, one of its children: on X11 the X
 // server fills it with black, and `part` is an X window of its own inside
-// it, so that Qt draws `part` alone rather than a screenful of black too.
-// Elsewhere Qt paints the black. Call before `window` is first shown.
+// it, so that Qt draws and copies to the screen `part` alone rather than a
+// screenful of black too. Elsewhere Qt paints the black. Call before
+// `window` is first shown.
 void drawBlackBehind(QWidget &window, QWidget &part);
 
 // Makes `window` the active window at once, at start and when the program is
