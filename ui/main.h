@@ -10,7 +10,8 @@
 //                              screen, the program's one window on the
 //                              desktop; every activation brings Form1 to the
 //                              front, and closing it ends the program
-// ui/program_windows.cpp creates the backdrop first, then the converter window;
+// ui/program_windows.cpp creates the backdrop first and puts it on the screen,
+// then builds the converter window inside it;
 // ui/prevodnik.cpp is the entry routine; ui/platform/single_instance turns a
 // second start into bringing the running program to the front.
 //

@@ -7,9 +7,25 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+namespace {
+
+// Both windows bear the program's name; the desktop (and tests) tell them
+// apart by their roles, named as the windows.
+void nameRole(QWidget &window)
+{
+    window.setWindowRole(window.objectName());
+}
+
+} // namespace
+
 ProgramWindows::ProgramWindows() : m_backdrop(std::make_unique<TForm2>())
 {
     Form2 = m_backdrop.get();
+    // The backdrop goes on the screen first, so that the desktop takes it on
+    // while the converter is being built.
+    drawBlackBehind(*Form2);
+    nameRole(*Form2);
+    fillScreen(*Form2);
     try {
         Form1 = new TForm1(Form2);
     } catch (...) {
@@ -31,12 +47,8 @@ void ProgramWindows::show()
 {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     Form1->move(centredPosition(QRect(QPoint(0, 0), screen.size()), Form1->size()));
-    drawBlackBehind(*Form2, *Form1);
-    // Both bear the program's name; the desktop (and tests) tell them apart
-    // by their roles, named as the windows.
-    for (QWidget *const window : {static_cast<QWidget *>(Form2), static_cast<QWidget *>(Form1)})
-        window->setWindowRole(window->objectName());
-    fillScreen(*Form2);
+    nameRole(*Form1);
+    showInFront(*Form1);
     // Without waiting for the desktop, which may activate no new window, and
     // as the user's own request, which a busy window manager does not refuse.
     activateAtOnce(*Form2);

@@ -82,7 +82,7 @@ void fillScreen(QWidget &window)
     window.show();
 }
 
-void drawBlackBehind(QWidget &window, QWidget &part)
+void drawBlackBehind(QWidget &window)
 {
     const auto *const x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11) {
@@ -92,7 +92,6 @@ void drawBlackBehind(QWidget &window, QWidget &part)
         window.setAutoFillBackground(true);
         return;
     }
-    part.setAttribute(Qt::WA_NativeWindow);
     window.setAttribute(Qt::WA_NoSystemBackground);
     window.setAttribute(Qt::WA_OpaquePaintEvent);
     const auto *const behind = new ServerFilled(window);
@@ -103,6 +102,15 @@ void drawBlackBehind(QWidget &window, QWidget &part)
     for (const QWidget *const filled :
          {static_cast<const QWidget *>(&window), static_cast<const QWidget *>(behind)})
         xcb_change_window_attributes(connection, xcb_window_t(filled->winId()), XCB_CW_BACK_PIXEL, &black);
+}
+
+void showInFront(QWidget &part)
+{
+    // Over the server's black, what Qt draws needs an X window of its own.
+    if (qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+        part.setAttribute(Qt::WA_NativeWindow);
+    part.show();
+    part.raise();
 }
 
 void activateAtOnce(QWidget &window)

@@ -9,12 +9,15 @@ class QWidget;
 // window manager too.
 void fillScreen(QWidget &window);
 
-// Makes `window` black around `part`, one of its children: on X11 the X
-// server fills it with black, and `part` is an X window of its own inside
-// it, so that Qt draws and copies to the screen `part` alone rather than a
-// screenful of black too. Elsewhere Qt paints the black. Call before
-// `window` is first shown.
-void drawBlackBehind(QWidget &window, QWidget &part);
+// Makes `window` black: on X11 the X server fills it, and Qt neither paints
+// nor copies to the screen anything of it, where it would copy a screenful
+// of black. Elsewhere Qt paints the black. Call before `window` is first
+// shown; show what it holds with showInFront.
+void drawBlackBehind(QWidget &window);
+
+// Shows `part`, a child of a window made black by drawBlackBehind, in front
+// of the black: on X11 as an X window of its own, which Qt draws alone.
+void showInFront(QWidget &part);
 
 // Makes `window` the active window at once, at start and when the program is
 // started again. On X11 the request is the user's own, as from a
