@@ -1,5 +1,5 @@
 # Installing the program where a Linux desktop looks for it, and the Debian
-# package made from that (cpack -G DEB; README, "Install and package").
+# package made from that (cpack -G DEB; CONTRIBUTING.md, "Install and package").
 
 install(TARGETS prevodnik_teplot RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The sound plugin, where the program looks for it (ui/sound/CMakeLists.txt).
