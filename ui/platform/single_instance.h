@@ -10,11 +10,13 @@ class QSocketNotifier;
 class QTimer;
 
 // One running program per user and display. The first start claims the
-// display for this user (a lock and a listening socket in the user's runtime
-// directory); a later start connects to it, hands over the activation token
-// its launcher gave it, which asks the running program to come to the front,
-// waits until it has, and ends. Plain POSIX calls: no library is loaded for
-// it at start-up.
+// display for this user (a lock and a listening socket in a directory only
+// the user can write in: the runtime directory, else one in the user's
+// cache); a later start connects to it, hands over the activation token its
+// launcher gave it, which asks the running program to come to the front,
+// waits until it has (at most 10 s), and ends. Where there is no such
+// directory, the program says so once on standard error and runs on its
+// own. Plain POSIX calls: no library is loaded for it at start-up.
 class SingleInstance : public QObject
 {
     Q_OBJECT
