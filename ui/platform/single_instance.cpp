@@ -254,9 +254,8 @@ bool askRunningProgram(const sockaddr_un &address, std::chrono::steady_clock::ti
     if (connected) {
         // The token fits into an empty socket's buffer; the end of writing
         // tells the running program that it is all.
-        if (isToken(thisStartsToken)) [[maybe_unused]]
-            const ssize_t written = send(connection, thisStartsToken.constData(),
-                                         std::size_t(thisStartsToken.size()), MSG_NOSIGNAL);
+        if (isToken(thisStartsToken))
+            send(connection, thisStartsToken.constData(), std::size_t(thisStartsToken.size()), MSG_NOSIGNAL);
         shutdown(connection, SHUT_WR);
         pollfd answer = {connection, POLLIN, 0};
         answered = poll(&answer, 1, left()) > 0;
