@@ -274,6 +274,9 @@ def planted(program):
     uid = os.getuid()
     display = os.environ["DISPLAY"]
     failures = []
+    # Qt makes a runtime directory of its own where none is set.
+    qt_runtime = f"/tmp/runtime-{pwd.getpwuid(uid).pw_name}"
+    qt_runtime_there = os.path.exists(qt_runtime)
     with other_user() as other, tempfile.TemporaryDirectory() as work:
         os.chmod(work, 0o755)
         home = os.path.join(work, "home")
@@ -342,6 +345,8 @@ def planted(program):
             status = running.end()
         if status != 0:
             failures.append(f"nowhere private: the program ended with status {status}")
+    if not qt_runtime_there:
+        shutil.rmtree(qt_runtime, ignore_errors=True)
     if failures:
         sys.exit("FAIL:\n" + "\n".join(failures))
     print("nothing created through planted links; single instance on in every case")
