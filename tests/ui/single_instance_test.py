@@ -2,7 +2,6 @@
 """One running program per user and display.
 
     single_instance_test.py PROGRAM tokens
-
     single_instance_test.py PROGRAM frozen
     single_instance_test.py PROGRAM planted
     single_instance_test.py PROGRAM displays
@@ -44,7 +43,6 @@ import re
 import shutil
 import signal
 import socket
-import stat
 import subprocess
 import sys
 import tempfile
@@ -58,8 +56,8 @@ LOG_RULES = "prevodnik.single_instance.debug=true"
 class Running:
     """The program started with its single instance's log in a file."""
 
-    def __init__(self, program, env=None, log_dir=None):
-        self.log_file = tempfile.NamedTemporaryFile(prefix="single-instance-", dir=log_dir)
+    def __init__(self, program, env=None):
+        self.log_file = tempfile.NamedTemporaryFile(prefix="single-instance-")
         env = dict(os.environ if env is None else env, QT_LOGGING_RULES=LOG_RULES)
         self.process = subprocess.Popen([program], env=env, stderr=self.log_file)
 
