@@ -63,6 +63,10 @@ void TForm2::FormActivate()
 {
     // The converter is part of this window: shown and in front of it, it is
     // active with it, and the keyboard goes back to the control that had it.
+    // Some platforms activate the backdrop as it is shown, before the
+    // converter exists; it is shown in front when it is built.
+    if (!Form1)
+        return;
     Form1->show();
     Form1->raise();
 }

@@ -12,6 +12,14 @@
 
 namespace {
 
+// The X server the windows are on, or null where they are not on one. Qt's
+// offscreen platform reports X11 too, without a connection.
+xcb_connection_t *xConnection()
+{
+    const auto *const x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
 xcb_atom_t atom(xcb_connection_t *connection, const char *name)
 {
     const xcb_intern_atom_cookie_t cookie =
@@ -84,8 +92,8 @@ void fillScreen(QWidget &window)
 
 void drawBlackBehind(QWidget &window)
 {
-    const auto *const x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11) {
+    xcb_connection_t *const connection = xConnection();
+    if (!connection) {
         QPalette colours = window.palette();
         colours.setColor(QPalette::Window, Colours::Backdrop);
         window.setPalette(colours);
@@ -95,7 +103,6 @@ void drawBlackBehind(QWidget &window)
     window.setAttribute(Qt::WA_NoSystemBackground);
     window.setAttribute(Qt::WA_OpaquePaintEvent);
     const auto *const behind = new ServerFilled(window);
-    xcb_connection_t *const connection = x11->connection();
     const xcb_screen_t *const screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     // The server's own black: Colours::Backdrop.
     const std::uint32_t black = screen->black_pixel;
@@ -107,7 +114,7 @@ void drawBlackBehind(QWidget &window)
 void showInFront(QWidget &part)
 {
     // Over the server's black, what Qt draws needs an X window of its own.
-    if (qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+    if (xConnection())
         part.setAttribute(Qt::WA_NativeWindow);
     part.show();
     part.raise();
@@ -115,12 +122,11 @@ void showInFront(QWidget &part)
 
 void activateAtOnce(QWidget &window)
 {
-    const auto *const x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11) {
+    xcb_connection_t *const connection = xConnection();
+    if (!connection) {
         window.activateWindow();
         return;
     }
-    xcb_connection_t *const connection = x11->connection();
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     const auto id = xcb_window_t(window.winId());
     if (windowManagerRuns(connection, root)) {
