@@ -7,7 +7,7 @@ Runs on the Wayland compositor of the environment (weston under
 tests/with-desktop). Each program is started with WAYLAND_DEBUG=client, which
 makes the Wayland client library log every request with the time it was
 sent; its first pixels are the commit of the first buffer of at least
-800 x 400 (times the output's scale) attached to one of its surfaces: the
+800 x 400 (times the surface's buffer scale) attached to one of its surfaces: the
 frame that holds the converter (Qt paints the converter into the
 backdrop's buffer, and the first frame of either comes after both are
 built). The time runs from just before the program is started. Its peak
@@ -44,6 +44,7 @@ WRAP = 1 << 32  # the client library's time stamps are microseconds in 32 bits
 CREATE = re.compile(r"^\[ *(\d+)\.(\d+)\]  -> wl_shm_pool@\d+\.create_buffer\(new id wl_buffer@(\d+), "
                     r"-?\d+, (\d+), (\d+),")
 ATTACH = re.compile(r"^\[ *(\d+)\.(\d+)\]  -> wl_surface@(\d+)\.attach\(wl_buffer@(\d+),")
+SCALE = re.compile(r"^\[ *\d+\.\d+\]  -> wl_surface@(\d+)\.set_buffer_scale\((\d+)\)")
 COMMIT = re.compile(r"^\[ *(\d+)\.(\d+)\]  -> wl_surface@(\d+)\.commit\(\)")
 
 
@@ -59,18 +60,20 @@ class Frames:
         self.size = (width, height)
         self.buffers: dict[str, tuple[int, int]] = {}
         self.attached: dict[str, str] = {}
+        self.scales: dict[str, int] = {}
         self.shown_at: int | None = None
-        self.buffer_bytes = 0
 
     def read(self, line: str) -> None:
         if m := CREATE.match(line):
             self.buffers[m[3]] = (int(m[4]), int(m[5]))
-            self.buffer_bytes += 4 * int(m[4]) * int(m[5])
         elif m := ATTACH.match(line):
             self.attached[m[3]] = m[4]
+        elif m := SCALE.match(line):
+            self.scales[m[1]] = int(m[2])
         elif (m := COMMIT.match(line)) and self.shown_at is None:
             buffer = self.buffers.get(self.attached.get(m[3], ""), (0, 0))
-            if buffer[0] >= self.size[0] and buffer[1] >= self.size[1]:
+            scale = self.scales.get(m[3], 1)
+            if buffer[0] >= self.size[0] * scale and buffer[1] >= self.size[1] * scale:
                 self.shown_at = int(m[1]) * 1000 + int(m[2])
 
 
@@ -81,26 +84,43 @@ def peak_kib(pid: int) -> int:
     raise RuntimeError("no VmHWM")
 
 
-def launch(command: list[str], env: dict[str, str], scale: int) -> tuple[float, float]:
-    """Milliseconds to the first pixels, peak RSS in MiB."""
-    frames = Frames(800 * scale, 400 * scale)
-    with tempfile.TemporaryFile("w+") as log:
+class NoFrame(Exception):
+    pass
+
+
+def launch(command: list[str], env: dict[str, str]) -> tuple[float, float]:
+    """Milliseconds to the first pixels, peak RSS in MiB; a start that shows
+    no frame (it happened once in some hundred on a busy machine) is tried
+    again."""
+    for _ in range(3):
+        try:
+            return launch_once(command, env)
+        except NoFrame as missed:
+            print(f"{missed}; started again", file=sys.stderr)
+    sys.exit(f"{' '.join(command)}: no frame of the converter's size, three times")
+
+
+def launch_once(command: list[str], env: dict[str, str]) -> tuple[float, float]:
+    frames = Frames(800, 400)
+    with tempfile.TemporaryFile() as log:
         started = stamp_now()
         program = subprocess.Popen(command, env=dict(env, WAYLAND_DEBUG="client"), stderr=log,
                                    stdout=subprocess.DEVNULL)
         try:
             deadline = time.monotonic() + TIMEOUT
-            log_read = ""
+            read = 0
             while frames.shown_at is None:
                 if time.monotonic() > deadline or program.poll() is not None:
-                    sys.exit(f"{' '.join(command)}: no frame of the converter's size seen")
+                    raise NoFrame(f"{' '.join(command)}: no frame of the converter's size seen"
+                                  f" ({'ended' if program.poll() is not None else 'timed out'}; buffers"
+                                  f" {sorted(set(frames.buffers.values()))}, scales {frames.scales})")
                 time.sleep(0.005)
-                log.seek(len(log_read))
+                log.seek(read)
                 fresh = log.read()
                 # Only whole lines: the program may be writing one.
-                whole = fresh[:fresh.rfind("\n") + 1]
-                log_read += whole
-                for line in whole.splitlines():
+                whole = fresh[:fresh.rfind(b"\n") + 1]
+                read += len(whole)
+                for line in whole.decode(errors="replace").splitlines():
                     frames.read(line)
             time.sleep(SETTLE)
             kib = peak_kib(program.pid)
@@ -153,14 +173,14 @@ def main() -> None:
     names = list(programs)
     # One launch each to fill the file cache, not counted.
     for path, env in programs.values():
-        launch([str(path)], env, scale)
+        launch([str(path)], env)
     results: dict[str, list[tuple[float, float]]] = {name: [] for name in names}
     load_before = load()
     for run in range(arguments.runs):
         shift = run % len(names)
         for name in names[shift:] + names[:shift]:
             path, env = programs[name]
-            results[name].append(launch([str(path)], env, scale))
+            results[name].append(launch([str(path)], env))
     load_after = load()
 
     def median(name: str, field: int) -> float:
