@@ -3,9 +3,10 @@
 loads no OpenGL stack (Mesa's EGL and GLX, its drivers, LLVM's rasteriser,
 Qt's OpenGL integrations), read from its memory maps once its window is on
 the screen; a buffer or GL integration that the user chose himself is still
-loaded. Leaving it out costs no warning on standard error. The vendor-neutral dispatch libraries (libEGL.so.1, libGLX.so.0,
-libOpenGL, libGLdispatch) are linked to Qt's GUI library itself, in every
-Qt program, and load no driver until they are used.
+loaded. Leaving it out costs no warning on standard error. The
+vendor-neutral dispatch libraries (libEGL.so.1, libGLX.so.0, libOpenGL,
+libGLdispatch) are linked to Qt's GUI library itself, in every Qt program,
+and load no driver until they are used.
 
     graphics_stack_test.py PROGRAM      # on the desktop of tests/with-desktop
 
