@@ -7,10 +7,10 @@ Runs on the Wayland compositor of the environment (weston under
 tests/with-desktop). Each program is started with WAYLAND_DEBUG=client, which
 makes the Wayland client library log every request with the time it was
 sent; its first pixels are the commit of the first buffer of at least
-800 x 400 (times the surface's buffer scale) attached to one of its surfaces: the
-frame that holds the converter (Qt paints the converter into the
-backdrop's buffer, and the first frame of either comes after both are
-built). The time runs from just before the program is started. Its peak
+800 x 400 (times the surface's buffer scale) attached to one of its
+surfaces: the frame that holds the converter (Qt paints the converter into
+the backdrop's buffer, and the first frame comes after both are built). The
+time runs from just before the program is started. Its peak
 memory is VmHWM, read from /proc once it has run on for 300 ms after the
 first pixels, so that it includes the first frame's buffers.
 
