@@ -42,8 +42,8 @@ bench:
 
 # On Xvfb with openbox: start-up to the converter's first pixels and its peak
 # memory against two floor programs, and a key press to the result lines on
-# the screen against a floor program. bench-startup measures the start-up on
-# weston too (bench-wayland), at scales 1 and 2.
+# the screen against a floor program. Both go on to measure on weston too, at
+# scales 1 and 2 (bench-wayland is bench-startup's Wayland part alone).
 bench-startup:
 	$(MAKE) build PRESET=release DEPS=test
 	tests/with-desktop bench/startup/startup_bench.py build/release
@@ -57,6 +57,8 @@ bench-wayland:
 bench-keys:
 	$(MAKE) build PRESET=release DEPS=test
 	tests/with-desktop bench/keys/keys_bench.py build/release
+	tests/with-desktop --desktop weston bench/keys/wayland_keys_bench.py build/release
+	tests/with-desktop --desktop weston --screen 2048x1536 --scale 2 bench/keys/wayland_keys_bench.py build/release
 
 clean:
 	rm -rf build
