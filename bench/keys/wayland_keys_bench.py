@@ -34,6 +34,8 @@ from keys_bench import REGION, percentile  # noqa: E402
 from wayland_bench import COMMIT, WRAP, Frames, load, stamp_now  # noqa: E402
 
 TIMEOUT = 10
+# The field, in the 800 x 400 window.
+FIELD = "80,307,121,40"
 GEOMETRY = re.compile(r"^\[ *\d+\.\d+\]  -> xdg_surface@\d+\.set_window_geometry\((-?\d+), (-?\d+), (\d+), (\d+)\)")
 DAMAGE = re.compile(r"^\[ *\d+\.\d+\]  -> wl_surface@(\d+)\.damage_buffer\((-?\d+), (-?\d+), (\d+), (\d+)\)")
 KEYBOARD = re.compile(r"^\[ *\d+\.\d+\] wl_keyboard@\d+\.enter\(")
@@ -94,10 +96,11 @@ class Log:
             elif m := COMMIT.match(line):
                 self.commits.append((int(m[1]) * 1000 + int(m[2]), m[3], self.damage.pop(m[3], [])))
 
-    def region(self) -> tuple[int, int, int, int]:
-        """The result lines' area in buffer pixels of the window's surface."""
+    def region(self, area: str) -> tuple[int, int, int, int]:
+        """An area of the 800 x 400 window ("x,y,w,h") in buffer pixels of
+        the window's surface."""
         x, y, width, height = self.geometry
-        left, top, w, h = map(int, REGION.split(","))
+        left, top, w, h = map(int, area.split(","))
         scale = max(self.frames.scales.values(), default=1)
         origin = (x + (width - 800) // 2 + left, y + (height - 400) // 2 + top)
         return origin[0] * scale, origin[1] * scale, w * scale, h * scale
@@ -119,6 +122,17 @@ def wait(log: Log, process: subprocess.Popen, condition, what: str) -> None:
 
 
 def presses(keyboard: Keyboard, command: list[str], count: int, tabs: int, env: dict[str, str]) -> list[float]:
+    """The times of `count` presses in one launch; a launch in which the
+    program misses a step (on a busy machine) is made again."""
+    for _ in range(3):
+        try:
+            return launch(keyboard, command, count, tabs, env)
+        except RuntimeError as missed:
+            print(f"{' '.join(command)}: {missed}; started again", file=sys.stderr)
+    sys.exit(f"{' '.join(command)}: missed three times")
+
+
+def launch(keyboard: Keyboard, command: list[str], count: int, tabs: int, env: dict[str, str]) -> list[float]:
     with tempfile.TemporaryFile() as file:
         process = subprocess.Popen(command, env=dict(env, WAYLAND_DEBUG="client"), stderr=file,
                                    stdout=subprocess.DEVNULL)
@@ -126,12 +140,13 @@ def presses(keyboard: Keyboard, command: list[str], count: int, tabs: int, env: 
         times = []
         try:
             wait(log, process, lambda: log.frames.shown_at is not None and log.keyboard, "first frame and keyboard")
+            field = log.region(FIELD)
             for _ in range(tabs):
                 seen = len(log.commits)
                 keyboard.press("Tab")
-                wait(log, process, lambda: len(log.commits) > seen, "frame after Tab")
-            time.sleep(0.2)
-            region = log.region()
+                wait(log, process, lambda: any(meets(rect, field) for _, _, rects in log.commits[seen:]
+                                               for rect in rects), "the field drawn after Tab")
+            region = log.region(REGION)
             for press in range(count):
                 log.follow()
                 seen = len(log.commits)
