@@ -3,6 +3,7 @@
 #include "ui/platform/command_line.h"
 #include "ui/platform/display.h"
 #include "ui/platform/error_box.h"
+#include "ui/platform/graphics_stack.h"
 #include "ui/platform/qt_translations.h"
 #include "ui/platform/single_instance.h"
 #include "ui/platform/termination.h"
@@ -17,6 +18,7 @@ int main(int argc, char *argv[])
     endProgramOnSignals();
     if (const auto status = answerCommandLine(argc, argv))
         return *status;
+    leaveOutOpenGl();
     const std::unique_ptr<Application> application = openDisplay(argc, argv);
     SingleInstance instance;
     // Handed over to the program already running, this one ends as the

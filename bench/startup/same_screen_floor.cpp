@@ -1,8 +1,11 @@
 // The same-screen floor of the start-up benchmark: the least Qt program that
 // shows what the converter shows at start-up. A black window fills the screen
-// (the X server paints it: Qt draws nothing there) and an 800 x 400 window
-// stands in front, a child window of it, with the converter's captions, radio buttons, field and its
-// four visible pictures, drawn from raw pixels compiled into the program.
+// (on X11 the X server paints it: Qt draws nothing there) and an 800 x 400
+// window stands in front, a child window of it, with the converter's
+// captions, radio buttons, field and its four visible pictures, drawn from
+// raw pixels compiled into the program. Elsewhere (Wayland) the 800 x 400
+// part is a widget inside the black one, which Qt paints, as the program's
+// converter is.
 #include "ui/looks/colours.h"
 #include "ui/pictures/baked_pictures.h"
 
@@ -39,19 +42,11 @@ private:
 
 } // namespace
 
-int main(int argc, char *argv[])
+namespace {
+
+// The converter's first screen, on `window`.
+void buildFirstScreen(QWidget &window)
 {
-    QApplication application(argc, argv);
-
-    QWindow backdrop;
-    backdrop.create();
-    auto *const x11 = application.nativeInterface<QNativeInterface::QX11Application>();
-    const std::uint32_t black = 0;
-    xcb_change_window_attributes(x11->connection(), xcb_window_t(backdrop.winId()), XCB_CW_BACK_PIXEL,
-                                 &black);
-    backdrop.showFullScreen();
-
-    QWidget window(nullptr, Qt::Window | Qt::FramelessWindowHint);
     window.setFixedSize(800, 400);
     QPalette colours = window.palette();
     colours.setColor(QPalette::Window, Colours::Window);
@@ -75,11 +70,47 @@ int main(int argc, char *argv[])
     auto *const field = new QLineEdit(QStringLiteral("273.15"), &window);
     field->setGeometry(80, 307, 121, 40);
     field->setFocus();
+}
+
+QPoint centred(const QScreen &screen)
+{
+    return {(screen.size().width() - 800) / 2, (screen.size().height() - 400) / 2};
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    auto *const x11 = application.nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11) {
+        QWidget backdrop(nullptr, Qt::Window | Qt::FramelessWindowHint);
+        QPalette black = backdrop.palette();
+        black.setColor(QPalette::Window, Colours::Backdrop);
+        backdrop.setPalette(black);
+        backdrop.setAutoFillBackground(true);
+        backdrop.setGeometry(QGuiApplication::primaryScreen()->geometry());
+        backdrop.showFullScreen();
+        auto *const window = new QWidget(&backdrop);
+        buildFirstScreen(*window);
+        window->move(centred(*QGuiApplication::primaryScreen()));
+        window->show();
+        return QApplication::exec();
+    }
+
+    QWindow backdrop;
+    backdrop.create();
+    const std::uint32_t black = 0;
+    xcb_change_window_attributes(x11->connection(), xcb_window_t(backdrop.winId()), XCB_CW_BACK_PIXEL,
+                                 &black);
+    backdrop.showFullScreen();
+
+    QWidget window(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    buildFirstScreen(window);
     // A child window of the backdrop, which no window manager moves or stacks.
     window.winId();
     window.windowHandle()->setParent(&backdrop);
-    const QSize screen = backdrop.screen()->size();
-    window.move((screen.width() - 800) / 2, (screen.height() - 400) / 2);
+    window.move(centred(*backdrop.screen()));
     window.show();
     return QApplication::exec();
 }
