@@ -62,7 +62,7 @@ class Running:
         self.process = subprocess.Popen([program], env=env, stderr=self.log_file)
 
     def log(self):
-        with open(self.log_file.name, errors="replace") as file:
+        with open(self.log_file.name, encoding="utf-8", errors="replace") as file:
             return file.read()
 
     def tokens(self):
@@ -329,20 +329,23 @@ def planted(program):
         failures += planted_case(program, "a runtime directory too long for a socket's name",
                                  dict(base, XDG_RUNTIME_DIR=long_runtime), [], {})
 
-        # Nowhere private: the program says so once and runs on its own.
-        nowhere = dict(base, HOME=os.path.join(work, "no-home"))
-        running = Running(program, nowhere)
-        try:
-            wait_for_converter()
-            lines = [line for line in running.log().splitlines() if "single instance" in line]
-            if len(lines) != 1:
-                failures.append(f"nowhere private: {len(lines)} lines about it, not one: {running.log()!r}")
-            else:
-                print(f"nowhere private: {lines[0]!r}")
-        finally:
-            status = running.end()
-        if status != 0:
-            failures.append(f"nowhere private: the program ended with status {status}")
+        # Nowhere private: the program says so once, in the user's language,
+        # and runs on its own.
+        for language, words in [("C", "single instance off"), ("cs_CZ.UTF-8", "jediná instance vypnuta")]:
+            nowhere = dict(base, HOME=os.path.join(work, "no-home"), LANG=language, LANGUAGE="", LC_ALL="")
+            running = Running(program, nowhere)
+            try:
+                wait_for_converter()
+                lines = [line for line in running.log().splitlines() if words in line]
+                if len(lines) != 1:
+                    failures.append(f"nowhere private, {language}: {len(lines)} lines about it, not one: "
+                                    f"{running.log()!r}")
+                else:
+                    print(f"nowhere private, {language}: {lines[0]!r}")
+            finally:
+                status = running.end()
+            if status != 0:
+                failures.append(f"nowhere private, {language}: the program ended with status {status}")
     if not qt_runtime_there:
         shutil.rmtree(qt_runtime, ignore_errors=True)
     if failures:

@@ -1,7 +1,8 @@
 #include "ui/platform/display.h"
 
+#include "ui/platform/user_language.h"
+
 #include <QFileInfo>
-#include <QLocale>
 #include <QScreen>
 #include <QString>
 #include <cstdio>
@@ -16,15 +17,9 @@ QString programName;
 
 QString cannotOpenDisplay()
 {
-    for (const QString &language : QLocale::system().uiLanguages()) {
-        if (language.startsWith(QLatin1StringView("cs")))
-            return QStringLiteral("nelze otevřít displej");
-        if (language.startsWith(QLatin1StringView("de")))
-            return QStringLiteral("Anzeige kann nicht geöffnet werden");
-        if (language.startsWith(QLatin1StringView("en")))
-            break;
-    }
-    return QStringLiteral("cannot open a display");
+    return inUsersLanguage(QStringLiteral("nelze otevřít displej"),
+                           QStringLiteral("Anzeige kann nicht geöffnet werden"),
+                           QStringLiteral("cannot open a display"));
 }
 
 [[noreturn]] void endWithoutDisplay()

@@ -1,5 +1,7 @@
 #include "ui/platform/single_instance.h"
 
+#include "ui/platform/user_language.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QGuiApplication>
@@ -61,11 +63,33 @@ bool isToken(const QByteArray &said)
            std::all_of(said.begin(), said.end(), [](char c) { return c > ' ' && c < 0x7f; });
 }
 
-// Says once, on standard error, that this start cannot keep to one program.
-void singleInstanceOff(const char *why)
+// Says once, on standard error, that this start cannot keep to one program:
+// where no private directory could be had (`directory` empty), or that its
+// lock and socket could not be made in `directory`.
+void singleInstanceOff(const QByteArray &directory)
 {
-    const QByteArray line = QCoreApplication::applicationName().toLocal8Bit() +
-                            ": single instance off: " + why + "; every start opens a program of its own\n";
+    const QString why =
+        directory.isEmpty()
+            ? inUsersLanguage(
+                  QStringLiteral(
+                      "jediná instance vypnuta: chybí soukromé místo pro zámek a soket "
+                      "(XDG_RUNTIME_DIR, XDG_CACHE_HOME, HOME); každé spuštění otevře vlastní program"),
+                  QStringLiteral(
+                      "Einzelinstanz aus: kein privater Ort für Sperre und Socket "
+                      "(XDG_RUNTIME_DIR, XDG_CACHE_HOME, HOME); jeder Start öffnet ein eigenes Programm"),
+                  QStringLiteral(
+                      "single instance off: no private place for its lock and socket "
+                      "(XDG_RUNTIME_DIR, XDG_CACHE_HOME, HOME); every start opens a program of its own"))
+            : inUsersLanguage(
+                  QStringLiteral("jediná instance vypnuta: zámek a soket nelze vytvořit v %1; "
+                                 "každé spuštění otevře vlastní program"),
+                  QStringLiteral("Einzelinstanz aus: Sperre und Socket können in %1 nicht angelegt "
+                                 "werden; jeder Start öffnet ein eigenes Programm"),
+                  QStringLiteral("single instance off: its lock and socket cannot be made in %1; "
+                                 "every start opens a program of its own"))
+                  .arg(QFile::decodeName(directory));
+    const QByteArray line =
+        (QCoreApplication::applicationName() + QStringLiteral(": ") + why + u'\n').toLocal8Bit();
     [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, line.constData(), std::size_t(line.size()));
 }
 
@@ -281,8 +305,7 @@ SingleInstance::SingleInstance(QObject *parent) : QObject(parent)
     QByteArray directoryPath;
     const int directory = privateDirectory(directoryPath);
     if (directory < 0) {
-        singleInstanceOff("no directory of the user's own for its lock and socket "
-                          "(XDG_RUNTIME_DIR, or XDG_CACHE_HOME or HOME/.cache)");
+        singleInstanceOff({});
         return;
     }
     const QByteArray key = displayKey();
@@ -293,7 +316,7 @@ SingleInstance::SingleInstance(QObject *parent) : QObject(parent)
     m_lock = openat(directory, fileName(key, ".lock").constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC,
                     0600);
     if (m_lock < 0 || !socketAddress(directory, directoryPath, socketName, address)) {
-        singleInstanceOff("its lock or socket cannot be made in its directory");
+        singleInstanceOff(directoryPath);
         if (m_lock >= 0)
             close(m_lock);
         m_lock = -1;
@@ -324,7 +347,7 @@ SingleInstance::SingleInstance(QObject *parent) : QObject(parent)
         listen(m_listener, 8) == 0;
     close(directory);
     if (!listening) {
-        singleInstanceOff("its socket cannot be made in its directory");
+        singleInstanceOff(directoryPath);
         if (m_listener >= 0)
             close(m_listener);
         m_listener = -1;
