@@ -21,8 +21,11 @@
 //                           is refused with a beep, or the filter sets the text
 //   any change of txtT      txtTChange -> teploty::convert
 //                           (conversion/conversion.h) writes the result lines
-//   chkTK, chkTC, chkTF     chkTKClick ... -> teploty::pickScale: unit, prefix,
-//                           then the conversion
+//   chkTK, chkTC, chkTF     the button group scales, whose ids are the scales
+//   checked                 (teploty::ScaleButton) -> scaleChecked -> chkTKClick
+//                           ... -> teploty::pickScale: unit, prefix, then the
+//                           conversion; what each scale is stands in one table
+//                           in conversion/conversion.cpp
 //   pointer on Image21/22   TImage2's mouseEntered, mouseLeft ->
 //                           Image21MouseEnter ... show the red picture
 //   click on Image21        Image3Click: play the commentary (ui/sound/commentary,
@@ -40,6 +43,7 @@
 // The controls' names:
 //   txtT                 the field: the known temperature
 //   chkTK, chkTC, chkTF  radio buttons: kelvin, Celsius or Fahrenheit is known
+//   scales               their button group; a button's id is its scale
 //   lblTx, lblT          the prefix before the field ("T =", "t =") and the
 //                        unit behind it ("K", "°C", "°F")
 //   lblT2, lblT1         the result lines: lblT2 the upper, lblT1 the lower,
@@ -87,6 +91,8 @@ protected:
 
 private:
     void FormCreate();
+    // The scale's button has just been checked: its handler runs.
+    void scaleChecked(teploty::ScaleButton scale);
     void chkTCClick();
     void chkTKClick();
     void chkTFClick();
