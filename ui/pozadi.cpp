@@ -22,7 +22,7 @@ void TForm2::comeToFront()
     show();
     raise();
     activateAtOnce(*this);
-    Form1->focusField();
+    m_converter->focusField();
 }
 
 void TForm2::changeEvent(QEvent *event)
@@ -63,14 +63,14 @@ void TForm2::FormActivate()
 {
     // The converter is part of this window: shown and in front of it, it is
     // active with it, and the keyboard goes back to the control that had it.
-    Form1->show();
-    Form1->raise();
+    m_converter->show();
+    m_converter->raise();
 }
 
 void TForm2::closeEvent(QCloseEvent *event)
 {
-    // Closing the main window ends the program, without asking the
-    // converter window to close first.
+    // Closing the program's window ends the program, without asking the
+    // converter, a part of it, to close first.
     event->accept();
     endProgram();
 }
