@@ -24,18 +24,32 @@ public:
     bool isChecked(ScaleButton button) const override { return button == ScaleButton::chkTK; }
     void setCaption(ScaleLabel label, std::u32string_view caption) override
     {
-        scaleCaptions[static_cast<std::size_t>(label)] = caption;
+        switch (label) {
+        case ScaleLabel::lblT:
+            unit = caption;
+            break;
+        case ScaleLabel::lblTx:
+            prefix = caption;
+            break;
+        }
     }
     void setCaption(ResultLine line, std::u32string_view caption) override
     {
-        captions[static_cast<std::size_t>(line)] = caption;
+        switch (line) {
+        case ResultLine::lblT1:
+            lower = caption;
+            break;
+        case ResultLine::lblT2:
+            upper = caption;
+            break;
+        }
     }
     void setVisible(ResultLine, bool) override {}
     char32_t decimalSeparator() const override { return U','; }
 
     std::u32string field;
-    std::array<std::u32string, 2> scaleCaptions;
-    std::array<std::u32string, 2> captions;
+    std::u32string unit, prefix;
+    std::u32string lower, upper;
 };
 
 void Convert(benchmark::State &state)

@@ -5,6 +5,7 @@
 #include "conversion/internal/parse.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace teploty {
@@ -18,21 +19,70 @@ constexpr long double kFahrenheitOffset = 459.67;
 constexpr long double kFahrenheitOffsetTimesFive = 2298.35;
 constexpr long double kOneNinth = 1.0L / 9.0L;
 
-constexpr double kKelvinLimit = 0.0;
-constexpr double kCelsiusLimit = -273.0;
-constexpr double kFahrenheitLimit = -459.4;
-
-constexpr std::u32string_view kCelsiusPattern = U"t = %1.2f °C";
-constexpr std::u32string_view kFahrenheitPattern = U"t = %1.2f °F";
-constexpr std::u32string_view kKelvinPattern = U"T = %1.2f K";
 constexpr std::u32string_view kBelowAbsoluteZero = U"Zadána teplota nižší než absolutní nula!";
 
-// What a result line shows: its pattern with one value.
-struct LineValue
+// A result line: the scale it is written in and its value from the known one.
+struct ResultFormula
 {
-    std::u32string_view pattern;
-    long double value;
+    ScaleButton scale;
+    long double (*value)(long double known);
 };
+
+// What each scale is. Every pair of scales has its own formulas rather than
+// a way through kelvin, so that each result takes the fewest roundings; the
+// limits are where each scale reports a temperature below absolute zero.
+struct Scale
+{
+    ScaleButton button;
+    std::u32string_view unit;    // lblT, behind the field
+    std::u32string_view prefix;  // lblTx, before the field
+    std::u32string_view pattern; // a result line in this scale
+    double limit;                // a known value below it is below absolute zero
+    ResultFormula upper;         // lblT2
+    ResultFormula lower;         // lblT1
+};
+
+// The scales in the order of ScaleButton, the order in which a conversion
+// asks the window which one is checked.
+constexpr std::array kScales = {
+    Scale{ScaleButton::chkTK,
+          U"K",
+          U"T =",
+          U"T = %1.2f K",
+          0.0,
+          {ScaleButton::chkTC, [](long double known) { return known - kKelvinOffset; }},
+          {ScaleButton::chkTF,
+           [](long double known) { return known * kFahrenheitPerKelvin - kFahrenheitOffset; }}},
+    Scale{ScaleButton::chkTC,
+          U"°C",
+          U"t =",
+          U"t = %1.2f °C",
+          -273.0,
+          {ScaleButton::chkTK, [](long double known) { return known + kKelvinOffset; }},
+          {ScaleButton::chkTF, [](long double known) { return known * kFahrenheitPerKelvin + 32; }}},
+    Scale{ScaleButton::chkTF,
+          U"°F",
+          U"t =",
+          U"t = %1.2f °F",
+          -459.4,
+          {ScaleButton::chkTC, [](long double known) { return (known * 5 - 160) * kOneNinth; }},
+          {ScaleButton::chkTK,
+           [](long double known) { return (known * 5 + kFahrenheitOffsetTimesFive) * kOneNinth; }}},
+};
+
+constexpr const Scale &scale(ScaleButton button)
+{
+    return kScales[static_cast<std::size_t>(button)];
+}
+
+constexpr bool inEnumOrder()
+{
+    for (std::size_t i = 0; i < kScales.size(); ++i)
+        if (static_cast<std::size_t>(kScales[i].button) != i)
+            return false;
+    return true;
+}
+static_assert(inEnumOrder(), "kScales is indexed by ScaleButton");
 
 void showBelowLimit(ConverterView &view)
 {
@@ -40,11 +90,13 @@ void showBelowLimit(ConverterView &view)
     view.setCaption(ResultLine::lblT2, U"");
 }
 
-void showResults(ConverterView &view, const LineValue &upper, const LineValue &lower)
+void showResults(ConverterView &view, const Scale &known, long double value)
 {
     const char32_t separator = view.decimalSeparator();
-    view.setCaption(ResultLine::lblT2, formatResult(upper.pattern, upper.value, separator));
-    view.setCaption(ResultLine::lblT1, formatResult(lower.pattern, lower.value, separator));
+    view.setCaption(ResultLine::lblT2,
+                    formatResult(scale(known.upper.scale).pattern, known.upper.value(value), separator));
+    view.setCaption(ResultLine::lblT1,
+                    formatResult(scale(known.lower.scale).pattern, known.lower.value(value), separator));
 }
 
 } // namespace
@@ -72,46 +124,21 @@ ConversionOutcome convert(ConverterView &view)
 
     // Every formula runs in extended precision, one operation at a time.
     const long double known = x;
-    if (view.isChecked(ScaleButton::chkTK)) {
-        if (x < kKelvinLimit)
+    for (const Scale &checked : kScales) {
+        if (!view.isChecked(checked.button))
+            continue;
+        if (x < checked.limit)
             showBelowLimit(view);
         else
-            showResults(view, {kCelsiusPattern, known - kKelvinOffset},
-                        {kFahrenheitPattern, known * kFahrenheitPerKelvin - kFahrenheitOffset});
-    }
-    if (view.isChecked(ScaleButton::chkTC)) {
-        if (x < kCelsiusLimit)
-            showBelowLimit(view);
-        else
-            showResults(view, {kKelvinPattern, known + kKelvinOffset},
-                        {kFahrenheitPattern, known * kFahrenheitPerKelvin + 32});
-    }
-    if (view.isChecked(ScaleButton::chkTF)) {
-        if (x < kFahrenheitLimit)
-            showBelowLimit(view);
-        else
-            showResults(view, {kCelsiusPattern, (known * 5 - 160) * kOneNinth},
-                        {kKelvinPattern, (known * 5 + kFahrenheitOffsetTimesFive) * kOneNinth});
+            showResults(view, checked, known);
     }
     return ConversionOutcome::Finished;
 }
 
 ConversionOutcome pickScale(ConverterView &view, ScaleButton picked)
 {
-    switch (picked) {
-    case ScaleButton::chkTK:
-        view.setCaption(ScaleLabel::lblT, U"K");
-        view.setCaption(ScaleLabel::lblTx, U"T =");
-        break;
-    case ScaleButton::chkTC:
-        view.setCaption(ScaleLabel::lblT, U"°C");
-        view.setCaption(ScaleLabel::lblTx, U"t =");
-        break;
-    case ScaleButton::chkTF:
-        view.setCaption(ScaleLabel::lblT, U"°F");
-        view.setCaption(ScaleLabel::lblTx, U"t =");
-        break;
-    }
+    view.setCaption(ScaleLabel::lblT, scale(picked).unit);
+    view.setCaption(ScaleLabel::lblTx, scale(picked).prefix);
     return convert(view);
 }
 

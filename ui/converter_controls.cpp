@@ -4,6 +4,7 @@
 #include "ui/ui_main.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QLocale>
 
 namespace {
@@ -45,15 +46,8 @@ std::u32string ConverterControls::fieldText() const
 
 bool ConverterControls::isChecked(teploty::ScaleButton button) const
 {
-    switch (button) {
-    case teploty::ScaleButton::chkTK:
-        return m_ui.chkTK->isChecked();
-    case teploty::ScaleButton::chkTC:
-        return m_ui.chkTC->isChecked();
-    case teploty::ScaleButton::chkTF:
-        return m_ui.chkTF->isChecked();
-    }
-    return false;
+    // The buttons' ids in their group are their scales.
+    return m_ui.scales->checkedId() == int(button);
 }
 
 void ConverterControls::announceResultsOn(QWidget &window)
@@ -63,12 +57,24 @@ void ConverterControls::announceResultsOn(QWidget &window)
 
 QLabel *ConverterControls::label(teploty::ScaleLabel which)
 {
-    return which == teploty::ScaleLabel::lblT ? m_ui.lblT : m_ui.lblTx;
+    switch (which) {
+    case teploty::ScaleLabel::lblT:
+        return m_ui.lblT;
+    case teploty::ScaleLabel::lblTx:
+        return m_ui.lblTx;
+    }
+    return nullptr;
 }
 
 QLabel *ConverterControls::label(teploty::ResultLine which)
 {
-    return which == teploty::ResultLine::lblT1 ? m_ui.lblT1 : m_ui.lblT2;
+    switch (which) {
+    case teploty::ResultLine::lblT1:
+        return m_ui.lblT1;
+    case teploty::ResultLine::lblT2:
+        return m_ui.lblT2;
+    }
+    return nullptr;
 }
 
 void ConverterControls::setCaption(teploty::ScaleLabel which, std::u32string_view caption)

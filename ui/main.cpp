@@ -11,10 +11,12 @@
 #include "ui/sound/commentary.h"
 #include "ui/ui_main.h"
 
+#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <optional>
+#include <utility>
 
 TForm1 *Form1 = nullptr;
 
@@ -90,7 +92,12 @@ TForm1::TForm1(QWidget *parent)
 
     auto *const radioStyle = new CaptionLeftStyle;
     radioStyle->setParent(this);
-    for (QRadioButton *const button : {ui->chkTC, ui->chkTK, ui->chkTF})
+    // The radio buttons form one group whose id for each button is its scale.
+    for (const auto &[button, scale] : {std::pair{ui->chkTK, teploty::ScaleButton::chkTK},
+                                        std::pair{ui->chkTC, teploty::ScaleButton::chkTC},
+                                        std::pair{ui->chkTF, teploty::ScaleButton::chkTF}})
+        ui->scales->setId(button, int(scale));
+    for (QAbstractButton *const button : ui->scales->buttons())
         button->setStyle(radioStyle);
     auto *const fieldStyle = new SunkenFrameStyle;
     fieldStyle->setParent(this);
@@ -108,17 +115,9 @@ TForm1::TForm1(QWidget *parent)
 
     // The state from the description is in place; only now do the handlers
     // listen, so building the window runs none of them.
-    connect(ui->chkTC, &QRadioButton::toggled, this, [this](bool checked) {
+    connect(ui->scales, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
         if (checked)
-            chkTCClick();
-    });
-    connect(ui->chkTK, &QRadioButton::toggled, this, [this](bool checked) {
-        if (checked)
-            chkTKClick();
-    });
-    connect(ui->chkTF, &QRadioButton::toggled, this, [this](bool checked) {
-        if (checked)
-            chkTFClick();
+            scaleChecked(teploty::ScaleButton(id));
     });
     connect(ui->txtT, &QLineEdit::textChanged, this, &TForm1::txtTChange);
     connect(ui->Image2, &TImage::clicked, this, &TForm1::Image2Click);
@@ -141,6 +140,21 @@ void TForm1::FormCreate()
     // on screen in one step: the window is double-buffered already.
     fixLooks(*this, Colours::Window);
     setAutoFillBackground(true);
+}
+
+void TForm1::scaleChecked(teploty::ScaleButton scale)
+{
+    switch (scale) {
+    case teploty::ScaleButton::chkTK:
+        chkTKClick();
+        break;
+    case teploty::ScaleButton::chkTC:
+        chkTCClick();
+        break;
+    case teploty::ScaleButton::chkTF:
+        chkTFClick();
+        break;
+    }
 }
 
 void TForm1::chkTCClick()
@@ -269,7 +283,7 @@ void TForm1::makeCheckedButtonTheTabStop()
 {
     // Qt makes the last focused button of a group its tab stop, which is not
     // always the checked one (a press dragged off a button focuses it only).
-    for (QRadioButton *const button : {ui->chkTC, ui->chkTK, ui->chkTF})
+    for (QAbstractButton *const button : ui->scales->buttons())
         button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
 }
 

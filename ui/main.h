@@ -2,16 +2,17 @@
 
 // A map of the program, for whoever reads it first.
 //
-// Two windows, one instance each, reached through their globals:
-//   TForm1, Form1 (ui/main)    the converter window, 800 x 400 and borderless,
-//                              built from resources/main.ui ("Ui::TForm1"),
-//                              centred inside the backdrop
+// One window on the desktop, the black backdrop with the converter inside it;
+// the two forms, one instance each, are reached through their globals:
 //   TForm2, Form2 (ui/pozadi)  the black backdrop ("pozadí") that fills the
-//                              screen, the program's one window on the
-//                              desktop; every activation brings Form1 to the
-//                              front, and closing it ends the program
+//                              screen, the program's window on the desktop;
+//                              every activation brings Form1 to the front,
+//                              and closing it ends the program
+//   TForm1, Form1 (ui/main)    the converter, 800 x 400, built from
+//                              resources/main.ui ("Ui::TForm1"), a part of
+//                              the backdrop centred inside it
 // ui/program_windows.cpp creates the backdrop first and puts it on the screen,
-// then builds the converter window inside it;
+// then builds the converter inside it;
 // ui/prevodnik.cpp is the entry routine; ui/platform/single_instance turns a
 // second start into bringing the running program to the front.
 //
@@ -21,16 +22,22 @@
 //                           is refused with a beep, or the filter sets the text
 //   any change of txtT      txtTChange -> teploty::convert
 //                           (conversion/conversion.h) writes the result lines
-//   chkTK, chkTC, chkTF     chkTKClick ... -> teploty::pickScale: unit, prefix,
-//                           then the conversion
+//   chkTK, chkTC, chkTF     the button group scales, whose ids are the scales
+//   checked                 (teploty::ScaleButton) -> scaleChecked -> chkTKClick
+//                           ... -> teploty::pickScale: unit, prefix, then the
+//                           conversion; what each scale is stands in one table
+//                           in conversion/conversion.cpp
 //   pointer on Image21/22   TImage2's mouseEntered, mouseLeft ->
 //                           Image21MouseEnter ... show the red picture
 //   click on Image21        Image3Click: play the commentary (ui/sound/commentary,
 //                           which loads the sound plugin on the first play)
 //   click on Image22        Image4Click: stop it (Image3Click and Image4Click
 //                           serve Image21 and Image22, against the rule)
-//   click on Image2         Image2Click; a close request FormCloseQuery: both
-//                           end the process with status 0
+//   click on Image2         Image2Click: ends the process with status 0
+//   (none)                  closeEvent -> FormCloseQuery: a window manager's
+//                           close request goes to the backdrop, which ends
+//                           the program itself; only a close() from within
+//                           the program would reach these
 // The conversion core sees the window only through the interfaces in
 // conversion/view.h, which ConverterControls (ui/converter_controls.h)
 // implements on the controls; an invalid operation comes back as an outcome
@@ -40,6 +47,7 @@
 // The controls' names:
 //   txtT                 the field: the known temperature
 //   chkTK, chkTC, chkTF  radio buttons: kelvin, Celsius or Fahrenheit is known
+//   scales               their button group; a button's id is its scale
 //   lblTx, lblT          the prefix before the field ("T =", "t =") and the
 //                        unit behind it ("K", "°C", "°F")
 //   lblT2, lblT1         the result lines: lblT2 the upper, lblT1 the lower,
@@ -64,7 +72,7 @@ namespace Ui {
 class TForm1;
 }
 
-// The converter window: a fixed, borderless 800 x 400 part of the backdrop in which the user picks
+// The converter: a fixed 800 x 400 part of the backdrop in which the user picks
 // the known scale, types a temperature and reads it in the two other scales.
 // Its handlers pass the work on to the conversion and the keystroke filter.
 // Two picture buttons play and stop the spoken commentary and turn red while
@@ -83,10 +91,15 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool focusNextPrevChild(bool next) override;
+    // The converter is no window of the desktop's: no window manager can
+    // send it a close request (the backdrop gets it and ends the program).
+    // A close() from within the program ends it here all the same.
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void FormCreate();
+    // The scale's button has just been checked: its handler runs.
+    void scaleChecked(teploty::ScaleButton scale);
     void chkTCClick();
     void chkTKClick();
     void chkTFClick();
@@ -109,7 +122,7 @@ private:
     Commentary *const m_commentary;
 };
 
-// The converter window, created at start-up and alive until the program ends.
+// The converter, created at start-up and alive until the program ends.
 extern TForm1 *Form1;
 
 // Where a window of `size` goes to stand centred in `screen`, never above or

@@ -22,7 +22,7 @@ void TForm2::comeToFront()
     show();
     raise();
     activateAtOnce(*this);
-    Form1->focusField();
+    m_converter->focusField();
 }
 
 void TForm2::changeEvent(QEvent *event)
@@ -65,16 +65,16 @@ void TForm2::FormActivate()
     // active with it, and the keyboard goes back to the control that had it.
     // Some platforms activate the backdrop as it is shown, before the
     // converter exists; it is shown in front when it is built.
-    if (!Form1)
+    if (!m_converter)
         return;
-    Form1->show();
-    Form1->raise();
+    m_converter->show();
+    m_converter->raise();
 }
 
 void TForm2::closeEvent(QCloseEvent *event)
 {
-    // Closing the main window ends the program, without asking the
-    // converter window to close first.
+    // Closing the program's window ends the program, without asking the
+    // converter, a part of it, to close first.
     event->accept();
     endProgram();
 }

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class TForm1;
+
 // The black, borderless backdrop that fills the screen: the program's one
 // window on the desktop, with the converter window drawn inside it, centred.
 // It is the application's main window: closing it ends the program, and
@@ -12,6 +14,9 @@ class TForm2 : public QWidget
 
 public:
     explicit TForm2(QWidget *parent = nullptr);
+
+    // The converter built inside this window, which it owns as its child.
+    void holdConverter(TForm1 &converter) { m_converter = &converter; }
 
     // Brings the program to the front, restored if it was minimised, with
     // the keyboard in the converter's field: for a second start of the
@@ -27,6 +32,9 @@ protected:
 private:
     void FormActivate();
     void keepFullScreen();
+
+    // Set once the converter is built; the converter goes with this window.
+    TForm1 *m_converter = nullptr;
 };
 
 // The backdrop, created at start-up before the converter window.

@@ -26,7 +26,8 @@ int main(int argc, char *argv[])
     if (instance.handedOver())
         endProgram();
     loadQtTranslations();
-    // The desktop entry of the same name groups the windows under it.
+    // The desktop entry of the same name groups the program's windows (the
+    // backdrop, an error box) under it.
     QGuiApplication::setDesktopFileName(QStringLiteral("prevodnik-teplot"));
     try {
         QApplication::setWindowIcon(programIcon());
@@ -38,7 +39,8 @@ int main(int argc, char *argv[])
         // every other way.
         endProgram();
     } catch (const std::exception &error) {
-        // Before the loop runs no window has been shown, and none will be.
+        // The backdrop, on the screen but with nothing drawn into it yet,
+        // went with the windows' object: the error box stands alone.
         showErrorBox(QString::fromUtf8(error.what()));
         return 0;
     }

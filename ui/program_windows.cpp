@@ -9,8 +9,9 @@
 
 namespace {
 
-// Both windows bear the program's name; the desktop (and tests) tell them
-// apart by their roles, named as the windows.
+// The backdrop and the converter's own X window inside it bear the program's
+// name; the desktop (and tests) tell them apart by their roles, named as the
+// forms.
 void nameRole(QWidget &window)
 {
     window.setWindowRole(window.objectName());
@@ -22,18 +23,21 @@ ProgramWindows::ProgramWindows() : m_backdrop(std::make_unique<TForm2>())
 {
     Form2 = m_backdrop.get();
     // The backdrop goes on the screen first, so that the desktop takes it on
-    // while the converter is being built.
-    drawBlackBehind(*Form2);
+    // while the converter is being built, but it turns black only once the
+    // converter stands: a start that fails there shows the error box and
+    // no black screen.
     nameRole(*Form2);
     fillScreen(*Form2);
     try {
         Form1 = new TForm1(Form2);
+        Form2->holdConverter(*Form1);
     } catch (...) {
         // The backdrop goes with this object's members; its global must not
         // outlive it.
         Form2 = nullptr;
         throw;
     }
+    drawBlackBehind(*Form2);
 }
 
 ProgramWindows::~ProgramWindows()

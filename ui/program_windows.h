@@ -4,11 +4,11 @@
 
 class TForm2;
 
-// The program's windows from start-up to the end: the backdrop is created
+// The program's window from start-up to the end: the backdrop is created
 // first, so that it is the main window, and fills the screen at once, then
-// the converter window is built inside it; each is reached through its
-// global, which points at it only while it exists. The backdrop owns the
-// converter, as a window owns its parts.
+// the converter is built inside it; each is reached through its global,
+// which points at it only while it exists. The backdrop owns the converter,
+// as a window owns its parts.
 class ProgramWindows
 {
 public:

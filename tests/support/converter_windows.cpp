@@ -19,7 +19,7 @@ bool ConverterWindows::open()
     m_windows->show();
     // The converter is a part of the backdrop, which is the window the desktop
     // activates. Qt's default of 5 s is short for a loaded machine; the
-    // deadline only counts when the windows never come.
+    // deadline only counts when they never come.
     constexpr int deadline = 30'000;
     if (QTest::qWaitFor([] { return Form1->isVisible(); }, deadline) &&
         QTest::qWaitForWindowActive(Form2, deadline))
@@ -27,7 +27,7 @@ bool ConverterWindows::open()
     const QWidget *const active = QApplication::activeWindow();
     const QWindow *const focus = QGuiApplication::focusWindow();
     // Which of them did not come, for the failure's report.
-    qWarning("The windows did not open: converter %s, backdrop %s, active window %s, focus window %s",
+    qWarning("The program did not open: converter %s, backdrop %s, active window %s, focus window %s",
              Form1->isVisible() ? "shown" : "hidden",
              Form2->windowHandle()->isExposed() ? "on the screen" : "never on the screen",
              active ? qPrintable(active->objectName()) : "none",

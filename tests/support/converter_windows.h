@@ -15,17 +15,17 @@ class QLineEdit;
 class QRadioButton;
 class ProgramWindows;
 
-// The program's two windows, opened as at start-up, for tests that drive the
-// converter window with real input on a real X server; they close when it
-// goes. Error boxes that the window shows are closed with OK and counted in
-// errorBoxes.
+// The program's window, the backdrop with the converter inside, opened as at
+// start-up, for tests that drive the converter with real input on a real X
+// server; it closes when this object goes. Error boxes that the window shows are closed with OK and counted
+// in errorBoxes.
 class ConverterWindows : public QObject
 {
 public:
     ConverterWindows();
     ~ConverterWindows() override;
 
-    // Shows the windows as at start-up and waits until the converter is shown
+    // Shows the backdrop and the converter as at start-up and waits until the converter is shown
     // and the backdrop active; says which did not come when they do not.
     [[nodiscard]] bool open();
 

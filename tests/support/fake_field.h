@@ -43,7 +43,14 @@ public:
 
     void setCaption(ResultLine line, std::u32string_view caption) override
     {
-        (line == ResultLine::lblT1 ? lower : upper) = caption;
+        switch (line) {
+        case ResultLine::lblT1:
+            lower = caption;
+            break;
+        case ResultLine::lblT2:
+            upper = caption;
+            break;
+        }
     }
 
     void beep() override { ++beeps; }

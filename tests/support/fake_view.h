@@ -42,8 +42,27 @@ public:
         log.push_back(name(line) + (shown ? " shown" : " hidden"));
     }
 
-    static std::string name(ScaleLabel label) { return label == ScaleLabel::lblT ? "lblT" : "lblTx"; }
-    static std::string name(ResultLine line) { return line == ResultLine::lblT1 ? "lblT1" : "lblT2"; }
+    static std::string name(ScaleLabel label)
+    {
+        switch (label) {
+        case ScaleLabel::lblT:
+            return "lblT";
+        case ScaleLabel::lblTx:
+            return "lblTx";
+        }
+        return "?";
+    }
+
+    static std::string name(ResultLine line)
+    {
+        switch (line) {
+        case ResultLine::lblT1:
+            return "lblT1";
+        case ResultLine::lblT2:
+            return "lblT2";
+        }
+        return "?";
+    }
 
     std::u32string field;
     ScaleButton checked;

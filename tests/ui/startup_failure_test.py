@@ -1,16 +1,21 @@
 #!/usr/bin/env python3
 """Failures at start-up.
 
-    startup_failure_test.py error-box PROGRAM
+    startup_failure_test.py error-box PROGRAM [SCREEN_TIMER]
     startup_failure_test.py no-display PROGRAM
 
-error-box: a failure while the windows are built is shown in the error box,
-no window of the program appears, and the program ends with status 0 once
-the box is closed. The failure is a real one: the program runs from a copy
-whose converter window description names a close box picture that the
-program does not have (":/closebox.bmp" changed to "X/closebox.bmp"), so the
-window cannot be built from its description. Needs an X desktop with a
-window manager (tests/with-desktop).
+error-box: a failure while the converter is built is shown in the error box
+alone, and the program ends with status 0 once the box is closed. The
+failure is a real one: the program runs from a copy whose converter
+description names a close box picture that the program does not have
+(":/closebox.bmp" changed to "X/closebox.bmp"), so the converter cannot be
+built from its description. No black screen is shown at any moment: the
+backdrop goes on the screen before the converter is built, but the X server
+must draw nothing into it until the converter stands in it. With
+SCREEN_TIMER (bench/startup/screen_timer), which reports the first pixels
+drawn into a window of the screen's size through the X server's DAMAGE
+extension, a start of the copy is watched for any such drawing. Needs an X
+desktop with a window manager (tests/with-desktop).
 
 no-display: where no display can be opened, the program says so in one line
 on standard error, in the user's language, and ends with status 1, not by a
@@ -24,22 +29,70 @@ import subprocess
 import sys
 import tempfile
 
-from desktop import program_windows, xdotool
+from desktop import program_windows, wait_until, xdotool
 
 
-def error_box(program):
+def failing_copy(program, work):
+    """A copy of the program whose converter cannot be built."""
+    copy = shutil.copy(program, work)
+    with open(copy, "rb") as file:
+        binary = file.read()
+    name = b"\0:/closebox.bmp\0"
+    if binary.count(name) != 1:
+        sys.exit(f"the program names its close box's picture {binary.count(name)} times, not once")
+    with open(copy, "wb") as file:
+        file.write(binary.replace(name, b"\0X/closebox.bmp\0"))
+    return copy
+
+
+def error_box_window(program):
+    return int(xdotool("search", "--sync", "--onlyvisible", "--name", f"^{os.path.basename(program)}$")[0])
+
+
+def screen_size():
+    width, height = xdotool("getdisplaygeometry")
+    return f"{width}x{height}"
+
+
+TIMER_TOO_LATE = 3
+
+
+def nothing_drawn_on_screen(program, timer):
+    """Starts the failing copy under the screen timer, which ends once the
+    X server draws a screenful into a window of the screen's size (the
+    backdrop's black), or after its timeout, ending the copy. The copy's
+    error box must come meanwhile, and the timer see nothing drawn."""
+    box_name = f"^{os.path.basename(program)}$"
     with tempfile.TemporaryDirectory() as work:
-        copy = shutil.copy(program, work)
-        with open(copy, "rb") as file:
-            binary = file.read()
-        name = b"\0:/closebox.bmp\0"
-        if binary.count(name) != 1:
-            sys.exit(f"the program names its close box's picture {binary.count(name)} times, not once")
-        with open(copy, "wb") as file:
-            file.write(binary.replace(name, b"\0X/closebox.bmp\0"))
+        copy = failing_copy(program, work)
+        for attempt in range(5):
+            watch = subprocess.Popen([timer, "start", "--size", screen_size(), "--settle", "0", "--timeout", "15000",
+                                      copy], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+            box_shown = wait_until(
+                lambda: watch.poll() is not None or subprocess.run(
+                    ["xdotool", "search", "--onlyvisible", "--name", box_name], capture_output=True).returncode == 0,
+                "the error box or the timer's end", 60) and watch.poll() is None
+            output, errors = watch.communicate(timeout=60)
+            if watch.returncode == 0:
+                sys.exit(f"the X server drew a screenful into the backdrop before the error box: {output.strip()}")
+            if box_shown and watch.returncode != TIMER_TOO_LATE:
+                break
+            print(f"not watched to the error box ({errors.strip()}); again")
+        else:
+            sys.exit("the start was never watched to the error box in five tries")
+    if "did not cover it in time" not in errors and "no window of the size" not in errors:
+        sys.exit(f"the screen timer failed: {errors.strip()}")
+    print("nothing drawn into a window of the screen's size before the error box")
+
+
+def error_box(program, timer=None):
+    if timer:
+        nothing_drawn_on_screen(program, timer)
+    with tempfile.TemporaryDirectory() as work:
+        copy = failing_copy(program, work)
         process = subprocess.Popen([copy])
         try:
-            box = int(xdotool("search", "--sync", "--onlyvisible", "--name", f"^{os.path.basename(program)}$")[0])
+            box = error_box_window(program)
             if program_windows():
                 sys.exit("a window of the program is shown beside the error box")
             xdotool("windowactivate", "--sync", str(box), "key", "Return")
@@ -115,10 +168,10 @@ def unused_display_number():
 
 
 def main():
-    mode, program = sys.argv[1:]
+    mode, program, *timer = sys.argv[1:]
     program = os.path.abspath(program)
     if mode == "error-box":
-        error_box(program)
+        error_box(program, *timer)
     elif mode == "no-display":
         no_display(program)
     else:

@@ -11,7 +11,11 @@
 
 namespace {
 
-const QColor Background(247, 247, 237);
+// The pictures' own light background, two levels of blue below the window's
+// colour (Colours::Window in ui/looks/colours.h, 247, 247, 239): close to it
+// rather than equal, as a JPEG cannot keep a colour exact anyway. The close
+// box is no JPEG and takes the window colour itself.
+const QColor PictureBackground(247, 247, 237);
 const QColor TitleInk(64, 64, 60);
 const QColor Black(0, 0, 0);
 const QColor Red(205, 50, 7);
@@ -35,7 +39,7 @@ QImage canvas(int width, int height, int scale)
 {
     QImage image(width * scale, height * scale, QImage::Format_RGB32);
     image.setDevicePixelRatio(scale);
-    image.fill(Background);
+    image.fill(PictureBackground);
     return image;
 }
 
@@ -114,7 +118,7 @@ void drawBar(QPainter &p, const QColor &colour)
     inside.addEllipse(RingCentre, r, r);
     p.save();
     p.setClipPath(inside);
-    p.setPen(QPen(Background, 4.0, Qt::SolidLine, Qt::FlatCap));
+    p.setPen(QPen(PictureBackground, 4.0, Qt::SolidLine, Qt::FlatCap));
     p.drawLine(bar);
     p.restore();
 

@@ -7,7 +7,15 @@
 namespace Colours {
 
 // The converter window, and so the background of its captions and radio
-// buttons; the close box is filled with it too.
+// buttons; the close box is filled with it too. The close box is a bitmap of
+// 16 bits a pixel, 5 bits a channel, which ui/pictures/bitfield_bmp widens by
+// repeating the bits (level v gives 8v + v div 4): so every channel of this
+// colour must be such a widened level, here 30, 30, 29 (the close box's
+// generator, tools/pictures/closebox.cpp, refuses any other). The JPEG pictures
+// are drawn on a background of their own, 247, 247, 237 (PictureBackground
+// in tools/pictures/drawings.cpp): a JPEG keeps no colour exactly (their
+// backgrounds come out a level either side of it), and they keep the look
+// they were drawn with; only the close box meets the window seamlessly.
 inline constexpr QColor Window(247, 247, 239);
 // The backdrop that fills the screen behind the converter window.
 inline constexpr QColor Backdrop(0, 0, 0);

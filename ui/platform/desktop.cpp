@@ -102,13 +102,17 @@ void drawBlackBehind(QWidget &window)
     }
     window.setAttribute(Qt::WA_NoSystemBackground);
     window.setAttribute(Qt::WA_OpaquePaintEvent);
-    const auto *const behind = new ServerFilled(window);
+    auto *const behind = new ServerFilled(window);
     const xcb_screen_t *const screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     // The server's own black: Colours::Backdrop.
     const std::uint32_t black = screen->black_pixel;
     for (const QWidget *const filled :
          {static_cast<const QWidget *>(&window), static_cast<const QWidget *>(behind)})
         xcb_change_window_attributes(connection, xcb_window_t(filled->winId()), XCB_CW_BACK_PIXEL, &black);
+    // On the screen already: the server fills the black as the filled
+    // window is mapped in it.
+    if (window.isVisible())
+        behind->show();
 }
 
 void showInFront(QWidget &part)

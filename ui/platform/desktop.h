@@ -11,8 +11,10 @@ void fillScreen(QWidget &window);
 
 // Makes `window` black: on X11 the X server fills it, and Qt neither paints
 // nor copies to the screen anything of it, where it would copy a screenful
-// of black. Elsewhere Qt paints the black. Call before `window` is first
-// shown; show what it holds with showInFront.
+// of black. Elsewhere Qt paints the black. Call before the event loop first
+// runs; a window shown before then shows nothing of its own on X11 (what was
+// on the screen stays) until this call fills it. Show what it holds with
+// showInFront.
 void drawBlackBehind(QWidget &window);
 
 // Shows `part`, a child of a window made black by drawBlackBehind, in front

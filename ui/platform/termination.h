@@ -1,8 +1,9 @@
 #pragma once
 
-// The one way the program ends, whoever asks: the close box, a close request
-// to the converter window, closing the backdrop, the end of the event loop,
-// and the signals by which a session or a terminal ends a program.
+// The one way the program ends, whoever asks: the close box, closing the
+// backdrop (the program's window, which a window manager closes), the end of
+// the event loop, and the signals by which a session or a terminal ends a
+// program.
 //
 // It ends the process at once with status 0, without going back to the event
 // loop and without the run time's exit routines and static destructors:
