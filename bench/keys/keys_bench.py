@@ -41,6 +41,17 @@ def percentile(values: list[float], fraction: float) -> float:
     return ordered[min(len(ordered) - 1, max(0, round(fraction * len(ordered)) - 1))]
 
 
+def report(title: str, label: str, times: dict[str, list[float]], n: int, load_before: str, load_after: str) -> None:
+    """Prints each program's median and 95th percentile, then one summary line of ratios to the key floor."""
+    print(f"{title}, {n} presses each (load average {load_before} before, {load_after} after)")
+    print(f"{'':12}{'median ms':>10}{'p95 ms':>10}")
+    for name in times:
+        print(f"{name:12}{statistics.median(times[name]):10.3f}{percentile(times[name], 0.95):10.3f}")
+    median_ratio = statistics.median(times["program"]) / statistics.median(times["key floor"])
+    p95_ratio = percentile(times["program"], 0.95) / percentile(times["key floor"], 0.95)
+    print(f"{label} {median_ratio:.2f}x key floor at the median, {p95_ratio:.2f}x at p95 (n={n})")
+
+
 def main() -> None:
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("build_dir", type=Path)
@@ -63,15 +74,8 @@ def main() -> None:
             times[name] += presses(timer, [str(programs[name])], arguments.presses, tabs[name])
     load_after = load()
 
-    n = arguments.rounds * arguments.presses
-    print(f"Key press to the result lines, {n} presses each (load average {load_before} before, {load_after} after)")
-    print(f"{'':12}{'median ms':>10}{'p95 ms':>10}")
-    for name in names:
-        print(f"{name:12}{statistics.median(times[name]):10.3f}{percentile(times[name], 0.95):10.3f}")
-    median_ratio = statistics.median(times["program"]) / statistics.median(times["key floor"])
-    p95_ratio = percentile(times["program"], 0.95) / percentile(times["key floor"], 0.95)
-    print(f"keys {median_ratio:.2f}x key floor at the median, {p95_ratio:.2f}x at p95 (n={n})")
-
+    report("Key press to the result lines", "keys", times, arguments.rounds * arguments.presses,
+           load_before, load_after)
 
 if __name__ == "__main__":
     main()

@@ -22,7 +22,6 @@ import ctypes
 import os
 import random
 import re
-import statistics
 import subprocess
 import sys
 import tempfile
@@ -30,8 +29,9 @@ import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "startup"))
-from keys_bench import REGION, percentile  # noqa: E402
-from wayland_bench import COMMIT, WRAP, Frames, load, stamp_now  # noqa: E402
+from keys_bench import REGION, report  # noqa: E402
+from startup_bench import load  # noqa: E402
+from wayland_bench import COMMIT, WRAP, Frames, stamp_now  # noqa: E402
 
 TIMEOUT = 10
 # The field, in the 800 x 400 window.
@@ -194,16 +194,8 @@ def main() -> None:
             times[name] += presses(keyboard, [str(programs[name])], arguments.presses, tabs[name], env)
     load_after = load()
 
-    n = arguments.rounds * arguments.presses
-    print(f"Key press to the result lines on Wayland, {n} presses each "
-          f"(load average {load_before} before, {load_after} after)")
-    print(f"{'':12}{'median ms':>10}{'p95 ms':>10}")
-    for name in names:
-        print(f"{name:12}{statistics.median(times[name]):10.3f}{percentile(times[name], 0.95):10.3f}")
-    median_ratio = statistics.median(times["program"]) / statistics.median(times["key floor"])
-    p95_ratio = percentile(times["program"], 0.95) / percentile(times["key floor"], 0.95)
-    print(f"wayland keys {median_ratio:.2f}x key floor at the median, {p95_ratio:.2f}x at p95 (n={n})")
-
+    report("Key press to the result lines on Wayland", "wayland keys", times, arguments.rounds * arguments.presses,
+           load_before, load_after)
 
 if __name__ == "__main__":
     main()

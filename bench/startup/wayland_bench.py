@@ -36,6 +36,8 @@ import tempfile
 import time
 from pathlib import Path
 
+from startup_bench import load
+
 INTEGRATION = "QT_WAYLAND_CLIENT_BUFFER_INTEGRATION"
 SETTLE = 0.3
 TIMEOUT = 30
@@ -128,10 +130,6 @@ def launch_once(command: list[str], env: dict[str, str]) -> tuple[float, float]:
             program.kill()
             program.wait()
     return ((frames.shown_at - started) % WRAP) / 1000, kib / 1024
-
-
-def load() -> str:
-    return Path("/proc/loadavg").read_text().split()[0]
 
 
 def output_scale() -> int:
