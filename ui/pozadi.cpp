@@ -6,6 +6,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QScreen>
 
 TForm2 *Form2 = nullptr;
@@ -44,6 +45,27 @@ void TForm2::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     keepFullScreen();
+    centreConverter();
+}
+
+void TForm2::mousePressEvent(QMouseEvent *event)
+{
+    // A press on the black area activates the backdrop. An inactive backdrop
+    // is activated by the desktop, or at the program's own request. Being the
+    // program's one window, though, it is mostly active already, and then the
+    // desktop tells nothing: the press does here what an activation does, the
+    // keyboard going back to the converter as by an activation, not as by a
+    // click, so that the field's text is selected.
+    event->accept();
+    if (!isActiveWindow()) {
+        activateWindow();
+        return;
+    }
+    FormActivate();
+    if (QWidget *const had = focusWidget()) {
+        had->clearFocus();
+        had->setFocus(Qt::ActiveWindowFocusReason);
+    }
 }
 
 void TForm2::keepFullScreen()
@@ -57,6 +79,15 @@ void TForm2::keepFullScreen()
         setWindowState((windowState() & ~Qt::WindowMaximized) | Qt::WindowFullScreen);
     if (const QScreen *const screen = QGuiApplication::primaryScreen(); geometry() != screen->geometry())
         setGeometry(screen->geometry());
+}
+
+void TForm2::centreConverter()
+{
+    // Centred in the backdrop as the desktop sized it, which is not always the
+    // screen's size that Qt reports (a scaled screen on Wayland, a full-screen
+    // request not yet carried out, a screen that changes size).
+    if (Form1)
+        Form1->move(centredPosition(rect(), Form1->size()));
 }
 
 void TForm2::FormActivate()

@@ -18,10 +18,15 @@ public:
     // program, which ends and leaves this one to the user.
     void comeToFront();
 
+    // Stands the converter centred in the backdrop; again whenever the
+    // backdrop changes size.
+    void centreConverter();
+
 protected:
     void changeEvent(QEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:

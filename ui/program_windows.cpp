@@ -4,9 +4,6 @@
 #include "ui/platform/desktop.h"
 #include "ui/pozadi.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-
 namespace {
 
 // Both windows bear the program's name; the desktop (and tests) tell them
@@ -45,8 +42,7 @@ ProgramWindows::~ProgramWindows()
 
 void ProgramWindows::show()
 {
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    Form1->move(centredPosition(QRect(QPoint(0, 0), screen.size()), Form1->size()));
+    Form2->centreConverter();
     nameRole(*Form1);
     showInFront(*Form1);
     // Without waiting for the desktop, which may activate no new window, and
