@@ -3,7 +3,10 @@
 #include <QByteArray>
 #include <QDir>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QSocketNotifier>
+#include <QTimer>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -23,6 +26,34 @@ using namespace std::chrono_literals;
 // How long a later start waits for the running program: to listen (it
 // takes the lock just before) and to answer.
 constexpr auto patience = 10s;
+
+// What the running program takes from a later start: a token is short (a
+// UUID, or a startup id of a hundred characters), and the time a start needs
+// to send it is that of one write. More, or later, is not from a start of
+// this program; the connection is answered then as one without a token.
+constexpr qsizetype tokenLimit = 1024;
+constexpr auto hearingTime = 2s;
+// Later starts heard at once; one more answers the earliest.
+constexpr std::size_t heardAtOnce = 16;
+
+Q_LOGGING_CATEGORY(singleInstanceLog, "prevodnik.single_instance", QtInfoMsg)
+
+// The token this start's launcher gave it, taken before the platform
+// integration reads the variables and takes them out of the environment.
+QByteArray launchersToken()
+{
+    const QByteArray wayland = qgetenv("XDG_ACTIVATION_TOKEN");
+    return wayland.isEmpty() ? qgetenv("DESKTOP_STARTUP_ID") : wayland;
+}
+const QByteArray thisStartsToken = launchersToken();
+
+// Both kinds of token are printable ASCII without spaces; anything else is
+// not one.
+bool isToken(const QByteArray &said)
+{
+    return said.size() <= tokenLimit &&
+           std::all_of(said.begin(), said.end(), [](char c) { return c > ' ' && c < 0x7f; });
+}
 
 // A directory only this user can enter: the session's runtime directory, or
 // one of the user's own in the temporary directory.
@@ -67,8 +98,9 @@ sockaddr_un socketAddress(const QByteArray &path)
     return address;
 }
 
-// Asks the program listening at `path` to come to the front and waits until
-// it has: it closes the connection then. False if it does not listen.
+// Asks the program listening at `path` to come to the front, with this
+// start's token, and waits until it has: it closes the connection then.
+// False if it does not listen.
 bool askRunningProgram(const QByteArray &path, std::chrono::steady_clock::time_point deadline)
 {
     const int connection = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -77,6 +109,12 @@ bool askRunningProgram(const QByteArray &path, std::chrono::steady_clock::time_p
     const sockaddr_un address = socketAddress(path);
     bool answered = false;
     if (connect(connection, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0) {
+        // The token fits into an empty socket's buffer; the end of writing
+        // tells the running program that it is all.
+        if (isToken(thisStartsToken)) [[maybe_unused]]
+            const ssize_t written = send(connection, thisStartsToken.constData(),
+                                         std::size_t(thisStartsToken.size()), MSG_NOSIGNAL);
+        shutdown(connection, SHUT_WR);
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         pollfd answer = {connection, POLLIN, 0};
@@ -87,6 +125,16 @@ bool askRunningProgram(const QByteArray &path, std::chrono::steady_clock::time_p
 }
 
 } // namespace
+
+// A later start's connection, from its acceptance until the start has said
+// all it has to say or its time is up.
+struct SingleInstance::LaterStart
+{
+    int connection = -1;
+    QByteArray said;
+    std::unique_ptr<QSocketNotifier> readable;
+    std::chrono::steady_clock::time_point deadline;
+};
 
 SingleInstance::SingleInstance(QObject *parent) : QObject(parent)
 {
@@ -127,11 +175,16 @@ SingleInstance::SingleInstance(QObject *parent) : QObject(parent)
         return;
     }
     m_notifier = new QSocketNotifier(m_listener, QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &SingleInstance::answerLaterStart);
+    connect(m_notifier, &QSocketNotifier::activated, this, &SingleInstance::acceptLaterStarts);
+    m_outOfTime = new QTimer(this);
+    m_outOfTime->setSingleShot(true);
+    connect(m_outOfTime, &QTimer::timeout, this, &SingleInstance::answerThoseOutOfTime);
 }
 
 SingleInstance::~SingleInstance()
 {
+    for (const auto &start : m_heard)
+        close(start->connection);
     delete m_notifier;
     if (m_listener >= 0)
         close(m_listener);
@@ -139,12 +192,66 @@ SingleInstance::~SingleInstance()
         close(m_lock);
 }
 
-void SingleInstance::answerLaterStart()
+void SingleInstance::acceptLaterStarts()
 {
     int connection;
-    while ((connection = accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC)) >= 0) {
-        emit startedAgain();
-        // Closing is the answer: the later start ends once it sees it.
-        close(connection);
+    while ((connection = accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK)) >= 0) {
+        if (m_heard.size() >= heardAtOnce)
+            answer(*m_heard.front());
+        auto start = std::make_unique<LaterStart>();
+        start->connection = connection;
+        start->deadline = std::chrono::steady_clock::now() + hearingTime;
+        start->readable = std::make_unique<QSocketNotifier>(connection, QSocketNotifier::Read);
+        LaterStart &heard = *start;
+        connect(start->readable.get(), &QSocketNotifier::activated, this, [this, &heard] { hear(heard); });
+        m_heard.push_back(std::move(start));
+        if (!m_outOfTime->isActive())
+            answerThoseOutOfTime();
+        hear(heard);
     }
+}
+
+void SingleInstance::hear(LaterStart &start)
+{
+    // Never more than the limit and one byte: that is enough to know that
+    // a message is too long.
+    char buffer[tokenLimit + 1];
+    for (;;) {
+        const qsizetype room = tokenLimit + 1 - start.said.size();
+        const ssize_t got = read(start.connection, buffer, std::size_t(room));
+        if (got > 0)
+            start.said.append(buffer, got);
+        if (got == 0 || start.said.size() > tokenLimit || (got < 0 && errno != EINTR && errno != EAGAIN)) {
+            answer(start);
+            return;
+        }
+        if (got < 0 && errno == EAGAIN)
+            return;
+    }
+}
+
+void SingleInstance::answer(LaterStart &start)
+{
+    const auto heard = std::find_if(m_heard.begin(), m_heard.end(),
+                                    [&start](const auto &each) { return each.get() == &start; });
+    const std::unique_ptr<LaterStart> answered = std::move(*heard);
+    m_heard.erase(heard);
+    const QByteArray token = isToken(answered->said) ? answered->said : QByteArray();
+    qCDebug(singleInstanceLog) << "started again, activation token" << token;
+    emit startedAgain(token);
+    // Closing is the answer: the later start ends once it sees it. The
+    // notifier may be the one that is telling of it just now.
+    answered->readable->setEnabled(false);
+    answered->readable.release()->deleteLater();
+    close(answered->connection);
+}
+
+void SingleInstance::answerThoseOutOfTime()
+{
+    const auto now = std::chrono::steady_clock::now();
+    while (!m_heard.empty() && m_heard.front()->deadline <= now)
+        answer(*m_heard.front());
+    if (!m_heard.empty())
+        m_outOfTime->start(
+            std::chrono::duration_cast<std::chrono::milliseconds>(m_heard.front()->deadline - now));
 }

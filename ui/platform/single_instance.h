@@ -1,14 +1,20 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
+#include <chrono>
+#include <deque>
+#include <memory>
 
 class QSocketNotifier;
+class QTimer;
 
 // One running program per user and display. The first start claims the
 // display for this user (a lock and a listening socket in the user's runtime
-// directory); a later start connects to it, which asks the running program to
-// come to the front, waits until it has, and ends. Plain POSIX calls: no
-// library is loaded for it at start-up.
+// directory); a later start connects to it, hands over the activation token
+// its launcher gave it, which asks the running program to come to the front,
+// waits until it has, and ends. Plain POSIX calls: no library is loaded for
+// it at start-up.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -26,13 +32,24 @@ public:
 
 signals:
     // The program was started again; emitted before that start is answered.
-    void startedAgain();
+    // `activationToken` is the later start's token from its launcher (an
+    // XDG activation token on Wayland, a startup notification id on X11);
+    // empty when it had none.
+    void startedAgain(const QByteArray &activationToken);
 
 private:
-    void answerLaterStart();
+    struct LaterStart;
+
+    void acceptLaterStarts();
+    void hear(LaterStart &start);
+    void answer(LaterStart &start);
+    void answerThoseOutOfTime();
 
     bool m_handedOver = false;
     int m_lock = -1;
     int m_listener = -1;
     QSocketNotifier *m_notifier = nullptr;
+    // The later starts being heard, the earliest first.
+    std::deque<std::unique_ptr<LaterStart>> m_heard;
+    QTimer *m_outOfTime = nullptr;
 };
