@@ -5,9 +5,7 @@
 #include "ui/platform/termination.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QMouseEvent>
-#include <QScreen>
 
 TForm2 *Form2 = nullptr;
 
@@ -17,12 +15,12 @@ TForm2::TForm2(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     setWindowTitle(QStringLiteral("Převodník teplot"));
 }
 
-void TForm2::comeToFront()
+void TForm2::comeToFront(const QByteArray &activationToken)
 {
     setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowFullScreen);
     show();
     raise();
-    activateAtOnce(*this);
+    activateWithToken(*this, activationToken);
     Form1->focusField();
 }
 
@@ -75,10 +73,7 @@ void TForm2::keepFullScreen()
     // would uncover the panels: the backdrop goes back, unless minimised.
     if (!isVisible() || (windowState() & Qt::WindowMinimized))
         return;
-    if (!(windowState() & Qt::WindowFullScreen))
-        setWindowState((windowState() & ~Qt::WindowMaximized) | Qt::WindowFullScreen);
-    if (const QScreen *const screen = QGuiApplication::primaryScreen(); geometry() != screen->geometry())
-        setGeometry(screen->geometry());
+    keepFillingScreen(*this);
 }
 
 void TForm2::centreConverter()

@@ -15,8 +15,9 @@ public:
 
     // Brings the program to the front, restored if it was minimised, with
     // the keyboard in the converter's field: for a second start of the
-    // program, which ends and leaves this one to the user.
-    void comeToFront();
+    // program, which ends and leaves this one to the user. The token is the
+    // one the desktop gave the later start (empty if none).
+    void comeToFront(const QByteArray &activationToken);
 
     // Stands the converter centred in the backdrop; again whenever the
     // backdrop changes size.

@@ -1,5 +1,6 @@
 #pragma once
 
+class QByteArray;
 class QWidget;
 
 // How the program's window meets the desktop it runs on; what differs
@@ -8,6 +9,13 @@ class QWidget;
 // Shows `window` over the whole primary screen, panels included, with no
 // window manager too.
 void fillScreen(QWidget &window);
+
+// Puts `window` back to full screen over the whole primary screen, where a
+// window manager has taken it out or moved it. On Wayland the compositor
+// sizes a full-screen window itself: the screen's size that Qt reports is not
+// always the window's (device pixels on a scaled screen, GNOME), and asking
+// for it only fights the compositor.
+void keepFillingScreen(QWidget &window);
 
 // Makes `window` black: on X11 the X server fills it, and Qt neither paints
 // nor copies to the screen anything of it, where it would copy a screenful
@@ -24,3 +32,11 @@ void showInFront(QWidget &part);
 // task bar, so that neither the X server nor the window manager's focus
 // stealing prevention refuses it for coming later than another window's.
 void activateAtOnce(QWidget &window);
+
+// Makes `window` the active window when the program is started again, with
+// the activation token that the later start was given by the desktop that
+// launched it (XDG_ACTIVATION_TOKEN on Wayland, DESKTOP_STARTUP_ID on X11;
+// empty if none). On Wayland a window may take the keyboard only with such
+// a token; without one, or with one the desktop refuses, the request still
+// goes out, and the desktop marks the program as wanting attention.
+void activateWithToken(QWidget &window, const QByteArray &activationToken);
