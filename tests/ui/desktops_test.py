@@ -16,6 +16,8 @@ A desktop is checked in one run of the program, step by step:
   program (as its task-bar entry does) brings both back;
 - the window manager manages one window of the program, so its task bar and
   Alt+Tab list one entry;
+- on GNOME Shell, the screen switched to a smaller mode and back while the
+  program runs leaves the converter centred each time;
 - a second start, while another window is active, brings the program to the
   front with the field's text selected, and ends with status 0; on GNOME
   Shell the program is minimised first, and started again once without the
@@ -72,8 +74,16 @@ def on_screen(*args):
                           env=dict(os.environ, DISPLAY=os.environ["SCREEN_DISPLAY"])).stdout.split()
 
 
+def desktop_size():
+    """The size of the desktop's screen: the virtual screen's, but where GNOME
+    Shell shows a smaller mode in its top left corner."""
+    if on_gnome():
+        return tuple(gnome_shell("[global.screen_width, global.screen_height]"))
+    return screen_size()
+
+
 def converter_corner():
-    width, height = screen_size()
+    width, height = desktop_size()
     return max(0, (width - SCALE * CONVERTER[0]) // 2), max(0, (height - SCALE * CONVERTER[1]) // 2)
 
 
@@ -81,7 +91,7 @@ def expected_screen():
     """What the screen shows where the windows stand as they should: the
     converter's corners in its colour, black just outside them, and black in
     the screen's corners and along its edges, where panels are."""
-    width, height = screen_size()
+    width, height = desktop_size()
     left, top = converter_corner()
     right, bottom = left + SCALE * CONVERTER[0], top + SCALE * CONVERTER[1]
     return {
@@ -374,6 +384,35 @@ def second_start(program):
         wait_for_screen("after a second start")
 
 
+def screen_resized_in_gnome():
+    """The screen switched to its smaller mode and back, as xrandr or the
+    desktop's display settings do, and as a monitor plugged in or out."""
+    import gi
+    gi.require_version("Gio", "2.0")
+    from gi.repository import Gio, GLib
+    bus = Gio.DBusConnection.new_for_address_sync(
+        os.environ["GNOME_SHELL_BUS"],
+        Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+
+    def display_config(method, arguments, reply=None):
+        return bus.call_sync("org.gnome.Mutter.DisplayConfig", "/org/gnome/Mutter/DisplayConfig",
+                             "org.gnome.Mutter.DisplayConfig", method, arguments,
+                             GLib.VariantType(reply) if reply else None, Gio.DBusCallFlags.NONE, 20000, None)
+    state_type = "(ua((ssss)a(siiddada{sv})a{sv})a(iiduba(ssss)a{sv})a{sv})"
+    serial, monitors, logical_monitors, _ = display_config("GetCurrentState", None, state_type).unpack()
+    connector, modes = monitors[0][0][0], monitors[0][1]
+    scale = logical_monitors[0][2]
+    # The larger mode is the one the desktop started in.
+    for mode in sorted(modes, key=lambda m: m[1] * m[2]) + [max(modes, key=lambda m: m[1] * m[2])]:
+        name, width, height = mode[0], mode[1], mode[2]
+        serial = display_config("GetCurrentState", None, state_type).unpack()[0]
+        temporarily = 1
+        display_config("ApplyMonitorsConfig", GLib.Variant(
+            "(uua(iiduba(ssa{sv}))a{sv})", (serial, temporarily, [(0, 0, scale, 0, True, [(connector, name, {})])], {})))
+        wait_until(lambda: desktop_size() == (width, height), f"the screen at {name}")
+        wait_for_screen(f"with the screen switched to {name}")
+
+
 def second_start_in_gnome(program):
     """Started again while minimised: with the token the shell gives a
     program it launches, the program comes to the front. Without a token a
@@ -443,6 +482,8 @@ def check_desktop(path, name):
             wait_for_screen(f"after {command_name}")
             if on_x11():
                 wait_until_active(program, f"after {command_name}")
+        if on_gnome():
+            screen_resized_in_gnome()
         if desktop.minimise_key:
             minimise(desktop.minimise_key)(program)
             wait_for_screen(f"after {desktop.minimise_key} and the program activated again")
