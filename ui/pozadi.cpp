@@ -5,9 +5,7 @@
 #include "ui/platform/termination.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QMouseEvent>
-#include <QScreen>
 
 TForm2 *Form2 = nullptr;
 
@@ -16,17 +14,8 @@ TForm2::TForm2(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Převodník teplot"));
     // A screen that changes size (xrandr, a monitor plugged in or out, a
-    // rotation) takes the backdrop with it, also where the window manager's
-    // new size for it came before the screen's.
-    const auto followScreen = [this](const QScreen *screen) {
-        connect(screen, &QScreen::geometryChanged, this, &TForm2::keepFullScreen);
-    };
-    followScreen(QGuiApplication::primaryScreen());
-    connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this,
-            [this, followScreen](const QScreen *screen) {
-                followScreen(screen);
-                keepFullScreen();
-            });
+    // rotation) takes the backdrop with it.
+    whenScreenResized(*this, [this] { keepFullScreen(); });
 }
 
 void TForm2::comeToFront(const QByteArray &activationToken)

@@ -95,6 +95,21 @@ void keepFillingScreen(QWidget &window)
         window.setGeometry(screen->geometry());
 }
 
+void whenScreenResized(QObject &receiver, const std::function<void()> &handler)
+{
+    if (!qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+        return;
+    const auto follow = [&receiver, handler](const QScreen *screen) {
+        QObject::connect(screen, &QScreen::geometryChanged, &receiver, handler);
+    };
+    follow(QGuiApplication::primaryScreen());
+    QObject::connect(qGuiApp, &QGuiApplication::primaryScreenChanged, &receiver,
+                     [follow, handler](const QScreen *screen) {
+                         follow(screen);
+                         handler();
+                     });
+}
+
 void drawBlackBehind(QWidget &window)
 {
     const auto *const x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
+
 class QByteArray;
+class QObject;
 class QWidget;
 
 // How the program's window meets the desktop it runs on; what differs
@@ -16,6 +19,12 @@ void fillScreen(QWidget &window);
 // always the window's (device pixels on a scaled screen, GNOME), and asking
 // for it only fights the compositor.
 void keepFillingScreen(QWidget &window);
+
+// Calls `handler` whenever the primary screen changes size, on X11, where a
+// window manager may resize a full-screen window before Qt has learnt the
+// screen's new size. On Wayland the compositor resizes a full-screen window
+// itself, and nothing is called.
+void whenScreenResized(QObject &receiver, const std::function<void()> &handler);
 
 // Makes `window` black: on X11 the X server fills it, and Qt neither paints
 // nor copies to the screen anything of it, where it would copy a screenful
