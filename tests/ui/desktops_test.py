@@ -329,6 +329,10 @@ GNOME = Desktop([SUPER_DRAG, *MOVE_RESIZE_KEYS, ("Alt+F10 maximise", keys("alt+F
                  ("Super+Up maximise", keys("super+Up")), ("Super+Down", keys("super+Down"))],
                 minimise_key="super+h", close_key="alt+F4")
 DESKTOPS.update({"gnome": GNOME, "gnome-xcb": GNOME, "gnome-scale2": GNOME})
+# KWin on Wayland, bare (no Plasma panel): its mouse and keyboard commands;
+# closing is checked where the program's window can be seen active (X11).
+KWIN_WAYLAND = [SUPER_DRAG, SUPER_RIGHT_DRAG, ("Super+PgUp maximise", keys("super+Prior"))]
+DESKTOPS.update({"kwin_wayland": Desktop(KWIN_WAYLAND), "kwin_wayland-xcb": Desktop(KWIN_WAYLAND, close_key="alt+F4")})
 
 
 def managed_windows(pid):
