@@ -333,6 +333,11 @@ DESKTOPS.update({"gnome": GNOME, "gnome-xcb": GNOME, "gnome-scale2": GNOME})
 # closing is checked where the program's window can be seen active (X11).
 KWIN_WAYLAND = [SUPER_DRAG, SUPER_RIGHT_DRAG, ("Super+PgUp maximise", keys("super+Prior"))]
 DESKTOPS.update({"kwin_wayland": Desktop(KWIN_WAYLAND), "kwin_wayland-xcb": Desktop(KWIN_WAYLAND, close_key="alt+F4")})
+# sway with its default settings: Super+drag floats and moves, Super+F
+# toggles full screen, Super+Shift+Space floating.
+SWAY = [SUPER_DRAG, SUPER_RIGHT_DRAG, ("Super+F full screen", keys("super+f")),
+        ("Super+Shift+Space floating", keys("super+shift+space"))]
+DESKTOPS["sway"] = Desktop(SWAY)
 
 
 def managed_windows(pid):
