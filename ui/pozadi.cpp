@@ -5,8 +5,7 @@
 #include "ui/platform/termination.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
-#include <QScreen>
+#include <QMouseEvent>
 
 TForm2 *Form2 = nullptr;
 
@@ -14,14 +13,17 @@ TForm2::TForm2(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Převodník teplot"));
+    // A screen that changes size (xrandr, a monitor plugged in or out, a
+    // rotation) takes the backdrop with it.
+    whenScreenResized(*this, [this] { keepFullScreen(); });
 }
 
-void TForm2::comeToFront()
+void TForm2::comeToFront(const QByteArray &activationToken)
 {
     setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowFullScreen);
     show();
     raise();
-    activateAtOnce(*this);
+    activateWithToken(*this, activationToken);
     m_converter->focusField();
 }
 
@@ -44,6 +46,27 @@ void TForm2::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     keepFullScreen();
+    centreConverter();
+}
+
+void TForm2::mousePressEvent(QMouseEvent *event)
+{
+    // A press on the black area activates the backdrop. An inactive backdrop
+    // is activated by the desktop, or at the program's own request. Being the
+    // program's one window, though, it is mostly active already, and then the
+    // desktop tells nothing: the press does here what an activation does, the
+    // keyboard going back to the converter as by an activation, not as by a
+    // click, so that the field's text is selected.
+    event->accept();
+    if (!isActiveWindow()) {
+        activateWindow();
+        return;
+    }
+    FormActivate();
+    if (QWidget *const had = focusWidget()) {
+        had->clearFocus();
+        had->setFocus(Qt::ActiveWindowFocusReason);
+    }
 }
 
 void TForm2::keepFullScreen()
@@ -53,10 +76,16 @@ void TForm2::keepFullScreen()
     // would uncover the panels: the backdrop goes back, unless minimised.
     if (!isVisible() || (windowState() & Qt::WindowMinimized))
         return;
-    if (!(windowState() & Qt::WindowFullScreen))
-        setWindowState((windowState() & ~Qt::WindowMaximized) | Qt::WindowFullScreen);
-    if (const QScreen *const screen = QGuiApplication::primaryScreen(); geometry() != screen->geometry())
-        setGeometry(screen->geometry());
+    keepFillingScreen(*this);
+}
+
+void TForm2::centreConverter()
+{
+    // Centred in the backdrop as the desktop sized it, which is not always the
+    // screen's size that Qt reports (a scaled screen on Wayland, a full-screen
+    // request not yet carried out, a screen that changes size).
+    if (Form1)
+        Form1->move(centredPosition(rect(), Form1->size()));
 }
 
 void TForm2::FormActivate()

@@ -20,13 +20,19 @@ public:
 
     // Brings the program to the front, restored if it was minimised, with
     // the keyboard in the converter's field: for a second start of the
-    // program, which ends and leaves this one to the user.
-    void comeToFront();
+    // program, which ends and leaves this one to the user. The token is the
+    // one the desktop gave the later start (empty if none).
+    void comeToFront(const QByteArray &activationToken);
+
+    // Stands the converter centred in the backdrop; again whenever the
+    // backdrop changes size.
+    void centreConverter();
 
 protected:
     void changeEvent(QEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:

@@ -4,9 +4,6 @@
 #include "ui/platform/desktop.h"
 #include "ui/pozadi.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-
 namespace {
 
 // The backdrop and the converter's own X window inside it bear the program's
@@ -49,8 +46,7 @@ ProgramWindows::~ProgramWindows()
 
 void ProgramWindows::show()
 {
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    Form1->move(centredPosition(QRect(QPoint(0, 0), screen.size()), Form1->size()));
+    Form2->centreConverter();
     nameRole(*Form1);
     showInFront(*Form1);
     // Without waiting for the desktop, which may activate no new window, and

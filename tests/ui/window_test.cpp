@@ -21,6 +21,7 @@
 #include <QToolTip>
 #include <QtTest>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -144,6 +145,7 @@ private slots:
     void tabStopIsTheCheckedButton_data();
     void tabStopIsTheCheckedButton();
     void clickIntoFieldDoesNotSelect();
+    void fieldSelectedWhenTheWindowIsActivatedAgain_data();
     void fieldSelectedWhenTheWindowIsActivatedAgain();
     void typicalKeystroke();
     void keysReachTheFilterAsCharacters_data();
@@ -246,18 +248,33 @@ void WindowTest::clickIntoFieldDoesNotSelect()
     QCOMPARE(field()->cursorPosition(), 6);
 }
 
+void WindowTest::fieldSelectedWhenTheWindowIsActivatedAgain_data()
+{
+    // Whether another window is active when the black area is clicked: if
+    // not, the backdrop is active already and the desktop activates nothing,
+    // but the click is the backdrop's activation all the same.
+    QTest::addColumn<bool>("otherWindowActive");
+    QTest::newRow("another window active") << true;
+    QTest::newRow("the backdrop active") << false;
+}
+
 void WindowTest::fieldSelectedWhenTheWindowIsActivatedAgain()
 {
+    QFETCH(bool, otherWindowActive);
     type(Qt::Key_Tab);
     type(Qt::Key_End);
     QVERIFY(!field()->hasSelectedText());
-    OtherWindow other;
-    QVERIFY(QTest::qWaitForWindowActive(&other));
+    std::optional<OtherWindow> other;
+    if (otherWindowActive) {
+        other.emplace();
+        QVERIFY(QTest::qWaitForWindowActive(&*other));
+    }
     // The backdrop is activated again and hands the focus back to the
-    // converter.
+    // converter (once more for the press where the window manager activates
+    // it before passing the press on).
     const EventCounter focusReturns(field(), QEvent::FocusIn);
     clickOnTheBlackArea();
-    QTRY_COMPARE(focusReturns.count, 1);
+    QTRY_VERIFY(focusReturns.count > 0);
     QTRY_VERIFY(Form1->isActiveWindow());
     QCOMPARE(QApplication::focusWidget(), field());
     QCOMPARE(field()->selectedText(), QStringLiteral("273.15"));

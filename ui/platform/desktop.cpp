@@ -2,7 +2,8 @@
 
 #include "ui/looks/colours.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QByteArray>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -85,9 +86,36 @@ void fillScreen(QWidget &window)
     // Full screen rather than maximised: a maximised window leaves the
     // panels their room, and a full-screen one that is active stands above
     // them. The geometry serves where no window manager acts on the request.
-    window.setGeometry(QGuiApplication::primaryScreen()->geometry());
+    if (xConnection())
+        window.setGeometry(QGuiApplication::primaryScreen()->geometry());
     window.setWindowState(window.windowState() | Qt::WindowFullScreen);
     window.show();
+}
+
+void keepFillingScreen(QWidget &window)
+{
+    if (!(window.windowState() & Qt::WindowFullScreen))
+        window.setWindowState((window.windowState() & ~Qt::WindowMaximized) | Qt::WindowFullScreen);
+    if (!xConnection())
+        return;
+    if (const QScreen *const screen = QGuiApplication::primaryScreen();
+        window.geometry() != screen->geometry())
+        window.setGeometry(screen->geometry());
+}
+
+void whenScreenResized(QObject &receiver, const std::function<void()> &handler)
+{
+    if (!xConnection())
+        return;
+    const auto follow = [&receiver, handler](const QScreen *screen) {
+        QObject::connect(screen, &QScreen::geometryChanged, &receiver, handler);
+    };
+    follow(QGuiApplication::primaryScreen());
+    QObject::connect(qGuiApp, &QGuiApplication::primaryScreenChanged, &receiver,
+                     [follow, handler](const QScreen *screen) {
+                         follow(screen);
+                         handler();
+                     });
 }
 
 void drawBlackBehind(QWidget &window)
@@ -124,13 +152,49 @@ void showInFront(QWidget &part)
     part.raise();
 }
 
-void activateAtOnce(QWidget &window)
+namespace {
+
+// The X server time in a startup id ("..._TIME1234"), the time of the user's
+// action that launched the program; the current time if it has none.
+xcb_timestamp_t launchTime(const QByteArray &startupId)
 {
-    xcb_connection_t *const connection = xConnection();
-    if (!connection) {
-        window.activateWindow();
-        return;
+    const qsizetype at = startupId.lastIndexOf("_TIME");
+    bool read = false;
+    const uint time = at < 0 ? 0 : startupId.mid(at + 5).toUInt(&read);
+    return read ? xcb_timestamp_t(time) : xcb_timestamp_t(XCB_CURRENT_TIME);
+}
+
+// Ends the launch's busy feedback (a spinning pointer, a task-bar entry
+// being started): the launch has ended in this program's window. The
+// startup-notification message, split into 20-byte client messages.
+void endLaunchFeedback(xcb_connection_t *connection, xcb_window_t root, xcb_window_t window,
+                       const QByteArray &startupId)
+{
+    QByteArray message = "remove: ID=\"";
+    for (const char c : startupId) {
+        if (c == '"' || c == '\\')
+            message += '\\';
+        message += c;
     }
+    message += '"';
+    message += '\0';
+    const xcb_atom_t begin = atom(connection, "_NET_STARTUP_INFO_BEGIN");
+    const xcb_atom_t more = atom(connection, "_NET_STARTUP_INFO");
+    for (qsizetype at = 0; at < message.size(); at += 20) {
+        xcb_client_message_event_t part = {};
+        part.response_type = XCB_CLIENT_MESSAGE;
+        part.format = 8;
+        part.window = window;
+        part.type = at == 0 ? begin : more;
+        const QByteArray piece = message.mid(at, 20);
+        std::memcpy(part.data.data8, piece.constData(), std::size_t(piece.size()));
+        xcb_send_event(connection, false, root, XCB_EVENT_MASK_PROPERTY_CHANGE,
+                       reinterpret_cast<const char *>(&part));
+    }
+}
+
+void activateOnX11(xcb_connection_t *connection, QWidget &window, xcb_timestamp_t time)
+{
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     const auto id = xcb_window_t(window.winId());
     if (windowManagerRuns(connection, root)) {
@@ -141,12 +205,45 @@ void activateAtOnce(QWidget &window)
         message.window = id;
         message.type = atom(connection, "_NET_ACTIVE_WINDOW");
         message.data.data32[0] = fromPager;
-        message.data.data32[1] = XCB_CURRENT_TIME;
+        message.data.data32[1] = time;
         xcb_send_event(connection, false, root,
                        XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                        reinterpret_cast<const char *>(&message));
     } else {
-        xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, id, XCB_CURRENT_TIME);
+        xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, id, time);
     }
     xcb_flush(connection);
+}
+
+} // namespace
+
+void activateWithToken(QWidget &window, const QByteArray &activationToken)
+{
+    if (xcb_connection_t *const connection = xConnection()) {
+        activateOnX11(connection, window, launchTime(activationToken));
+        if (!activationToken.isEmpty()) {
+            const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+            endLaunchFeedback(connection, root, xcb_window_t(window.winId()), activationToken);
+            xcb_flush(connection);
+        }
+        return;
+    }
+    // Qt's Wayland platform activates a window with the token it finds in
+    // XDG_ACTIVATION_TOKEN, and takes it away once used; without one it asks
+    // the compositor with the last input it saw, which a compositor answers
+    // by marking the window as wanting attention where it refuses it.
+    if (!activationToken.isEmpty())
+        qputenv("XDG_ACTIVATION_TOKEN", activationToken);
+    window.activateWindow();
+    QApplication::alert(&window);
+}
+
+void activateAtOnce(QWidget &window)
+{
+    xcb_connection_t *const connection = xConnection();
+    if (!connection) {
+        window.activateWindow();
+        return;
+    }
+    activateOnX11(connection, window, XCB_CURRENT_TIME);
 }

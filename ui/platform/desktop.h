@@ -1,5 +1,9 @@
 #pragma once
 
+#include <functional>
+
+class QByteArray;
+class QObject;
 class QWidget;
 
 // How the program's window meets the desktop it runs on; what differs
@@ -8,6 +12,19 @@ class QWidget;
 // Shows `window` over the whole primary screen, panels included, with no
 // window manager too.
 void fillScreen(QWidget &window);
+
+// Puts `window` back to full screen over the whole primary screen, where a
+// window manager has taken it out or moved it. On Wayland the compositor
+// sizes a full-screen window itself: the screen's size that Qt reports is not
+// always the window's (device pixels on a scaled screen, GNOME), and asking
+// for it only fights the compositor.
+void keepFillingScreen(QWidget &window);
+
+// Calls `handler` whenever the primary screen changes size, on X11, where a
+// window manager may resize a full-screen window before Qt has learnt the
+// screen's new size. On Wayland the compositor resizes a full-screen window
+// itself, and nothing is called.
+void whenScreenResized(QObject &receiver, const std::function<void()> &handler);
 
 // Makes `window` black: on X11 the X server fills it, and Qt neither paints
 // nor copies to the screen anything of it, where it would copy a screenful
@@ -26,3 +43,11 @@ void showInFront(QWidget &part);
 // task bar, so that neither the X server nor the window manager's focus
 // stealing prevention refuses it for coming later than another window's.
 void activateAtOnce(QWidget &window);
+
+// Makes `window` the active window when the program is started again, with
+// the activation token that the later start was given by the desktop that
+// launched it (XDG_ACTIVATION_TOKEN on Wayland, DESKTOP_STARTUP_ID on X11;
+// empty if none). On Wayland a window may take the keyboard only with such
+// a token; without one, or with one the desktop refuses, the request still
+// goes out, and the desktop marks the program as wanting attention.
+void activateWithToken(QWidget &window, const QByteArray &activationToken);
