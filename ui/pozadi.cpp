@@ -84,8 +84,8 @@ void TForm2::centreConverter()
     // Centred in the backdrop as the desktop sized it, which is not always the
     // screen's size that Qt reports (a scaled screen on Wayland, a full-screen
     // request not yet carried out, a screen that changes size).
-    if (Form1)
-        Form1->move(centredPosition(rect(), Form1->size()));
+    if (m_converter)
+        m_converter->move(centredPosition(rect(), m_converter->size()));
 }
 
 void TForm2::FormActivate()
