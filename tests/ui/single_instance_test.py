@@ -152,15 +152,18 @@ def tokens(program):
                 failures.append(f"{what}: the running program heard {heard!r}, not {token!r}")
             else:
                 print(f"{what}: {heard!r}")
+        heard_before = len(running.tokens())
         silent = hostile_clients(the_socket())
         if running.process.poll() is not None:
             sys.exit(f"the program ended among hostile clients, status {running.process.returncode}")
-        # The next start is heard at once: its token comes after all that.
+        # The next start is heard, with its token, while the program may still
+        # be answering the last of those connections.
         started = time.monotonic()
         if later_start(program, XDG_ACTIVATION_TOKEN="after-them") != 0:
             failures.append("the start after hostile clients did not hand over")
-        wait_until(lambda: running.tokens() and running.tokens()[-1] == "after-them",
-                   "the token of the start after hostile clients")
+        wait_until(lambda: "after-them" in running.tokens()[heard_before:],
+                   lambda: "the token of the start after hostile clients; the last heard: "
+                           f"{running.tokens()[-5:]!r} of {len(running.tokens()) - heard_before}")
         print(f"after hostile clients: handed over in {time.monotonic() - started:.1f} s")
         for client in silent:
             client.close()

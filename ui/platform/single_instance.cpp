@@ -376,7 +376,7 @@ void SingleInstance::acceptLaterStarts()
     int connection;
     while ((connection = accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK)) >= 0) {
         if (m_heard.size() >= heardAtOnce)
-            answer(*m_heard.front());
+            answerNow(*m_heard.front());
         auto start = std::make_unique<LaterStart>();
         start->connection = connection;
         start->deadline = std::chrono::steady_clock::now() + hearingTime;
@@ -390,7 +390,7 @@ void SingleInstance::acceptLaterStarts()
     }
 }
 
-void SingleInstance::hear(LaterStart &start)
+bool SingleInstance::hear(LaterStart &start)
 {
     // Never more than the limit and one byte: that is enough to know that
     // a message is too long.
@@ -402,11 +402,19 @@ void SingleInstance::hear(LaterStart &start)
             start.said.append(buffer, got);
         if (got == 0 || start.said.size() > tokenLimit || (got < 0 && errno != EINTR && errno != EAGAIN)) {
             answer(start);
-            return;
+            return true;
         }
         if (got < 0 && errno == EAGAIN)
-            return;
+            return false;
     }
+}
+
+void SingleInstance::answerNow(LaterStart &start)
+{
+    // What it has sent by now counts, though a busy loop may not have told
+    // of it yet.
+    if (!hear(start))
+        answer(start);
 }
 
 void SingleInstance::answer(LaterStart &start)
@@ -429,7 +437,7 @@ void SingleInstance::answerThoseOutOfTime()
 {
     const auto now = std::chrono::steady_clock::now();
     while (!m_heard.empty() && m_heard.front()->deadline <= now)
-        answer(*m_heard.front());
+        answerNow(*m_heard.front());
     if (!m_heard.empty())
         m_outOfTime->start(
             std::chrono::duration_cast<std::chrono::milliseconds>(m_heard.front()->deadline - now));

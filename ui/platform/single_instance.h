@@ -43,8 +43,9 @@ private:
     struct LaterStart;
 
     void acceptLaterStarts();
-    void hear(LaterStart &start);
+    bool hear(LaterStart &start);
     void answer(LaterStart &start);
+    void answerNow(LaterStart &start);
     void answerThoseOutOfTime();
 
     bool m_handedOver = false;
