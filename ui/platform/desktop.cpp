@@ -229,9 +229,9 @@ void activateWithToken(QWidget &window, const QByteArray &activationToken)
         return;
     }
     // Qt's Wayland platform activates a window with the token it finds in
-    // XDG_ACTIVATION_TOKEN, and takes it away once used; without one it asks
-    // the compositor with the last input it saw, which a compositor answers
-    // by marking the window as wanting attention where it refuses it.
+    // XDG_ACTIVATION_TOKEN, and takes it away once used. Without one it asks
+    // for a token only for the window that has the keyboard, which a window
+    // to be brought forward has not: then nothing goes out.
     if (!activationToken.isEmpty())
         qputenv("XDG_ACTIVATION_TOKEN", activationToken);
     window.activateWindow();

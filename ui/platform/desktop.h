@@ -48,6 +48,7 @@ void activateAtOnce(QWidget &window);
 // the activation token that the later start was given by the desktop that
 // launched it (XDG_ACTIVATION_TOKEN on Wayland, DESKTOP_STARTUP_ID on X11;
 // empty if none). On Wayland a window may take the keyboard only with such
-// a token; without one, or with one the desktop refuses, the request still
-// goes out, and the desktop marks the program as wanting attention.
+// a token. Without one, Qt 6.4 sends the compositor nothing for a window
+// that does not have the keyboard, and the program stays where it is; the
+// alert it is given too reaches only desktops that show one.
 void activateWithToken(QWidget &window, const QByteArray &activationToken);
