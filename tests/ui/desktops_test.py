@@ -424,10 +424,8 @@ def screen_resized_in_gnome():
 
 def second_start_in_gnome(program):
     """Started again while minimised: with the token the shell gives a
-    program it launches, the program comes to the front. Without a token a
-    program on X11 comes to the front as well, or is marked as wanting
-    attention; on Wayland Qt 6.4 asks nothing for a window without the
-    keyboard, and the program stays as it is."""
+    program it launches, the program comes to the front. Without a token it
+    comes to the front as well, or is marked as wanting attention."""
     pid = program.process.pid
     if field_text_selected():
         sys.exit("the field's text is selected before the second start")
@@ -438,10 +436,10 @@ def second_start_in_gnome(program):
     if status != 0:
         sys.exit(f"the second start without a token ended with status {status}")
     state = "[w.minimized, w.demands_attention, w.has_focus()]"
-    if on_x11():
-        wait_until(lambda: program_windows_in_gnome(pid, state) in ([[True, True, False]], [[False, False, True]]),
-                   lambda: "the program marked as wanting attention or active after a second start without a "
-                           f"token; minimised, wanting attention, active: {program_windows_in_gnome(pid, state)}")
+    wait_until(lambda: program_windows_in_gnome(pid, state) in ([[True, True, False]], [[False, False, True]]),
+               lambda: "the program marked as wanting attention or active after a second start without a "
+                       f"token; minimised, wanting attention, active: {program_windows_in_gnome(pid, state)}")
+    if program_windows_in_gnome(pid, state) == [[False, False, True]]:
         wait_until(field_text_selected, "the field's text selected after a second start without a token")
     minimise_in_gnome(program, "super+h")
     # The startup id of a launch by the shell, which is also the token that

@@ -1,6 +1,7 @@
 #include "ui/platform/desktop.h"
 
 #include "ui/looks/colours.h"
+#include "ui/platform/xdg_activation.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -231,10 +232,14 @@ void activateWithToken(QWidget &window, const QByteArray &activationToken)
     // Qt's Wayland platform activates a window with the token it finds in
     // XDG_ACTIVATION_TOKEN, and takes it away once used. Without one it asks
     // for a token only for the window that has the keyboard, which a window
-    // to be brought forward has not: then nothing goes out.
-    if (!activationToken.isEmpty())
+    // to be brought forward has not: the program asks for one itself.
+    if (!activationToken.isEmpty()) {
         qputenv("XDG_ACTIVATION_TOKEN", activationToken);
-    window.activateWindow();
+        window.activateWindow();
+    } else if (QWindow *const handle = window.windowHandle();
+               !handle || !requestActivationWithoutToken(*handle)) {
+        window.activateWindow();
+    }
     QApplication::alert(&window);
 }
 

@@ -48,7 +48,7 @@ void activateAtOnce(QWidget &window);
 // the activation token that the later start was given by the desktop that
 // launched it (XDG_ACTIVATION_TOKEN on Wayland, DESKTOP_STARTUP_ID on X11;
 // empty if none). On Wayland a window may take the keyboard only with such
-// a token. Without one, Qt 6.4 sends the compositor nothing for a window
-// that does not have the keyboard, and the program stays where it is; the
-// alert it is given too reaches only desktops that show one.
+// a token. Without one the program asks the compositor for a token of its
+// own, which brings no keyboard but marks the window as wanting attention
+// (Qt 6.4 alone would send nothing for a window without the keyboard).
 void activateWithToken(QWidget &window, const QByteArray &activationToken);
