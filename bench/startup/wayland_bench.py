@@ -172,15 +172,15 @@ class GnomeShell(Compositor):
     - Its own start, many seconds, is not timed: tests/with-desktop runs the
       benchmark once the shell has started and has left the overview that it
       starts in, and the uncounted launches that fill the file cache come
-      after the work it does once started.
-    - It keeps a killed program's window a moment longer, and it composites
+      first.
+    - It keeps a killed program's window for a moment, and it composites
       with the CPU, as the programs draw: every start waits until the windows
       of the starts before have gone and no overview is shown, so that no
       program is timed while the shell still works on the previous one.
-    - It answers a window's first commit with its size later than weston
-      does, the later for a full-screen window (the program and the
-      same-screen floor): their first buffer comes later. That is the time
-      a user waits, so it counts; the configure column shows the wait.
+    - A window waits longer for its size than on weston, a full-screen one
+      (the program, the same-screen floor) the longest, and its first buffer
+      comes the later. A user waits for it as well, so it counts; the
+      configure column shows the wait.
     """
 
     name = "gnome"
