@@ -104,8 +104,8 @@ class NoFrame(Exception):
 
 def launch(command: list[str], env: dict[str, str], compositor: "Compositor") -> tuple[float, float, float]:
     """Milliseconds to the first pixels, peak RSS in MiB, milliseconds the
-    compositor took to configure the window; a start that shows no frame (it
-    happened once in some hundred on a busy machine) is tried again."""
+    window waited for its size; a start that shows no frame (it happened
+    once in some hundred on a busy machine) is tried again."""
     for _ in range(3):
         compositor.settle()
         try:
