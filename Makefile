@@ -9,7 +9,7 @@ BUILD  := build/$(PRESET)
 # The fuzz preset builds with clang, one of the tests' tools.
 DEPS   ?= $(if $(filter fuzz,$(PRESET)),test,run)
 
-.PHONY: all deps configure build run test test-preset bench bench-startup bench-wayland bench-keys clean
+.PHONY: all deps configure build run test test-preset bench bench-startup bench-wayland bench-wayland-gnome bench-keys clean
 
 all: build
 
@@ -43,7 +43,9 @@ bench:
 # On Xvfb with openbox: start-up to the converter's first pixels and its peak
 # memory against two floor programs, and a key press to the result lines on
 # the screen against a floor program. Both go on to measure on weston too, at
-# scales 1 and 2 (bench-wayland is bench-startup's Wayland part alone).
+# scales 1 and 2 (bench-wayland is bench-startup's Wayland part alone), and
+# the start-up also on GNOME Shell nested at scales 1 and 2
+# (bench-wayland-gnome, the end of bench-wayland).
 bench-startup:
 	$(MAKE) build PRESET=release DEPS=test
 	tests/with-desktop bench/startup/startup_bench.py build/release
@@ -53,6 +55,12 @@ bench-wayland:
 	$(MAKE) build PRESET=release DEPS=test
 	tests/with-desktop --desktop weston bench/startup/wayland_bench.py build/release
 	tests/with-desktop --desktop weston --screen 2048x1536 --scale 2 bench/startup/wayland_bench.py build/release
+	$(MAKE) bench-wayland-gnome
+
+bench-wayland-gnome:
+	$(MAKE) build PRESET=release DEPS=test
+	tests/with-desktop --desktop gnome bench/startup/wayland_bench.py build/release --compositor gnome
+	tests/with-desktop --desktop gnome-scale2 bench/startup/wayland_bench.py build/release --compositor gnome
 
 bench-keys:
 	$(MAKE) build PRESET=release DEPS=test
