@@ -28,8 +28,8 @@ A desktop is checked in one run of the program, step by step:
 What is on the screen is read from the virtual screen (SCREEN_DISPLAY), below
 any compositor; input for a Wayland compositor goes there too. GNOME Shell is
 asked through its bus (GNOME_SHELL_BUS) which window is active and what its
-task switcher lists; on its scaled screen (gnome-scale2) every length on the
-screen is twice the program's.
+task switcher lists. On a scaled screen (gnome-scale2, kwin_wayland-scale2)
+every length on the screen is twice the program's.
 task-bar: the one window for the task bar is named as the program, with its
 icon and the class of its desktop entry; closing it ends the program with
 status 0.
@@ -332,7 +332,8 @@ DESKTOPS.update({"gnome": GNOME, "gnome-xcb": GNOME, "gnome-scale2": GNOME})
 # KWin on Wayland, bare (no Plasma panel): its mouse and keyboard commands;
 # closing is checked where the program's window can be seen active (X11).
 KWIN_WAYLAND = [SUPER_DRAG, SUPER_RIGHT_DRAG, ("Super+PgUp maximise", keys("super+Prior"))]
-DESKTOPS.update({"kwin_wayland": Desktop(KWIN_WAYLAND), "kwin_wayland-xcb": Desktop(KWIN_WAYLAND, close_key="alt+F4")})
+DESKTOPS.update({"kwin_wayland": Desktop(KWIN_WAYLAND), "kwin_wayland-xcb": Desktop(KWIN_WAYLAND, close_key="alt+F4"),
+                 "kwin_wayland-scale2": Desktop(KWIN_WAYLAND)})
 # sway with its default settings: Super+drag floats and moves, Super+F
 # toggles full screen, Super+Shift+Space floating.
 SWAY = [SUPER_DRAG, SUPER_RIGHT_DRAG, ("Super+F full screen", keys("super+f")),
