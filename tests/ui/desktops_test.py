@@ -230,8 +230,16 @@ def compositor_has_handled_earlier_events():
         pixel = screen()
         return any(pixel(left + SCALE * (648 + x), button_row)[0] > 150 and
                    pixel(left + SCALE * (648 + x), button_row)[1] < 100 for x in range(27))
-    on_screen("mousemove", str(left + SCALE * (648 + 47)), str(button_row))
-    wait_until(red, "the play button red under the pointer")
+
+    # The pointer moves a pixel to and fro on the button while waiting: a
+    # window that the compositor puts back under a pointer standing still
+    # learns of the pointer only from its next move (sway with Xwayland).
+    steps = iter(range(1 << 30))
+
+    def red_after_a_move():
+        on_screen("mousemove", str(left + SCALE * (648 + 47) + next(steps) % 2), str(button_row))
+        return red()
+    wait_until(red_after_a_move, "the play button red under the pointer")
     on_screen("mousemove", "30", "700")
     wait_until(lambda: not red(), "the play button black again")
 
@@ -335,10 +343,10 @@ KWIN_WAYLAND = [SUPER_DRAG, SUPER_RIGHT_DRAG, ("Super+PgUp maximise", keys("supe
 DESKTOPS.update({"kwin_wayland": Desktop(KWIN_WAYLAND), "kwin_wayland-xcb": Desktop(KWIN_WAYLAND, close_key="alt+F4"),
                  "kwin_wayland-scale2": Desktop(KWIN_WAYLAND)})
 # sway with its default settings: Super+drag floats and moves, Super+F
-# toggles full screen, Super+Shift+Space floating.
+# toggles full screen, Super+Shift+Space floating, Super+Shift+Q closes.
 SWAY = [SUPER_DRAG, SUPER_RIGHT_DRAG, ("Super+F full screen", keys("super+f")),
         ("Super+Shift+Space floating", keys("super+shift+space"))]
-DESKTOPS["sway"] = Desktop(SWAY)
+DESKTOPS.update({"sway": Desktop(SWAY), "sway-xcb": Desktop(SWAY, close_key="super+shift+q")})
 
 
 def managed_windows(pid):

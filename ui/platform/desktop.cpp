@@ -4,9 +4,11 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QRect>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <xcb/xcb.h>
@@ -39,6 +41,28 @@ bool windowManagerRuns(xcb_connection_t *connection, xcb_window_t root)
     const bool runs = reply && xcb_get_property_value_length(reply) > 0;
     std::free(reply);
     return runs;
+}
+
+// Whether `window` has asked a window manager for full screen that the
+// window manager has not yet granted in the window's _NET_WM_STATE.
+bool fullScreenRequestPending(xcb_connection_t *connection, const QWidget &window)
+{
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    if (!(window.windowState() & Qt::WindowFullScreen) || !windowManagerRuns(connection, root))
+        return false;
+    const xcb_atom_t fullScreen = atom(connection, "_NET_WM_STATE_FULLSCREEN");
+    const xcb_get_property_cookie_t cookie =
+        xcb_get_property(connection, false, xcb_window_t(window.winId()), atom(connection, "_NET_WM_STATE"),
+                         XCB_ATOM_ATOM, 0, 32);
+    xcb_get_property_reply_t *const reply = xcb_get_property_reply(connection, cookie, nullptr);
+    bool granted = false;
+    if (reply) {
+        const auto *const states = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+        const int count = xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t));
+        granted = std::find(states, states + count, fullScreen) != states + count;
+    }
+    std::free(reply);
+    return !granted;
 }
 
 // A native child window that the X server fills with its background and Qt
@@ -96,11 +120,16 @@ void keepFillingScreen(QWidget &window)
 {
     if (!(window.windowState() & Qt::WindowFullScreen))
         window.setWindowState((window.windowState() & ~Qt::WindowMaximized) | Qt::WindowFullScreen);
-    if (!xConnection())
+    xcb_connection_t *const connection = xConnection();
+    if (!connection)
         return;
-    if (const QScreen *const screen = QGuiApplication::primaryScreen();
-        window.geometry() != screen->geometry())
-        window.setGeometry(screen->geometry());
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    // Asked for full screen and not yet granted, the window manager places
+    // the window itself once it grants it. A request of the program's own to
+    // move it meanwhile races with that placing, and sway answers it with
+    // where the window stood before, where it then stays.
+    if (window.geometry() != screen && !fullScreenRequestPending(connection, window))
+        window.setGeometry(screen);
 }
 
 void whenScreenResized(QObject &receiver, const std::function<void()> &handler)
