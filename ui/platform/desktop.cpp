@@ -4,11 +4,13 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QLatin1String>
 #include <QRect>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
-#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <xcb/xcb.h>
@@ -41,28 +43,6 @@ bool windowManagerRuns(xcb_connection_t *connection, xcb_window_t root)
     const bool runs = reply && xcb_get_property_value_length(reply) > 0;
     std::free(reply);
     return runs;
-}
-
-// Whether `window` has asked a window manager for full screen that the
-// window manager has not yet granted in the window's _NET_WM_STATE.
-bool fullScreenRequestPending(xcb_connection_t *connection, const QWidget &window)
-{
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    if (!(window.windowState() & Qt::WindowFullScreen) || !windowManagerRuns(connection, root))
-        return false;
-    const xcb_atom_t fullScreen = atom(connection, "_NET_WM_STATE_FULLSCREEN");
-    const xcb_get_property_cookie_t cookie =
-        xcb_get_property(connection, false, xcb_window_t(window.winId()), atom(connection, "_NET_WM_STATE"),
-                         XCB_ATOM_ATOM, 0, 32);
-    xcb_get_property_reply_t *const reply = xcb_get_property_reply(connection, cookie, nullptr);
-    bool granted = false;
-    if (reply) {
-        const auto *const states = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
-        const int count = xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t));
-        granted = std::find(states, states + count, fullScreen) != states + count;
-    }
-    std::free(reply);
-    return !granted;
 }
 
 // A native child window that the X server fills with its background and Qt
@@ -121,15 +101,34 @@ void keepFillingScreen(QWidget &window)
     if (!(window.windowState() & Qt::WindowFullScreen))
         window.setWindowState((window.windowState() & ~Qt::WindowMaximized) | Qt::WindowFullScreen);
     xcb_connection_t *const connection = xConnection();
-    if (!connection)
+    if (!connection || window.geometry() == QGuiApplication::primaryScreen()->geometry())
         return;
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    // Asked for full screen and not yet granted, the window manager places
-    // the window itself once it grants it. A request of the program's own to
-    // move it meanwhile races with that placing, and sway answers it with
-    // where the window stood before, where it then stays.
-    if (window.geometry() != screen && !fullScreenRequestPending(connection, window))
-        window.setGeometry(screen);
+    if (!windowManagerRuns(connection, xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root)) {
+        window.setGeometry(QGuiApplication::primaryScreen()->geometry());
+        return;
+    }
+    // A window manager places a full-screen window itself, in its own time:
+    // sway, asked to move the window while it is still placing it, answers
+    // with where the window stood before and leaves it there. So the window
+    // is put back only where the window manager has left it elsewhere for a
+    // while (some move a full-screen window, or leave it where it stood when
+    // they give it full screen again).
+    static constexpr const char *settling = "prevodnikFullScreenSettling";
+    auto *timer = window.findChild<QTimer *>(QLatin1String(settling), Qt::FindDirectChildrenOnly);
+    if (!timer) {
+        timer = new QTimer(&window);
+        timer->setObjectName(QLatin1String(settling));
+        timer->setSingleShot(true);
+        timer->setInterval(std::chrono::seconds(1));
+        QObject::connect(timer, &QTimer::timeout, &window, [&window] {
+            const QRect screen = QGuiApplication::primaryScreen()->geometry();
+            if (window.isVisible() && !(window.windowState() & Qt::WindowMinimized) &&
+                window.geometry() != screen)
+                window.setGeometry(screen);
+        });
+    }
+    if (!timer->isActive())
+        timer->start();
 }
 
 void whenScreenResized(QObject &receiver, const std::function<void()> &handler)
