@@ -1,4 +1,3 @@
-#!/usr/bin/env python3
 """A launcher, as a desktop's dock or menu is one: a window of its own, and
 for each click in it, the activation token that it would hand a program it
 starts, printed as a line. GTK 4 on Wayland asks the compositor for the token
