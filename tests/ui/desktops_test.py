@@ -23,13 +23,16 @@ A desktop is checked in one run of the program, step by step:
   Shell the program is minimised first, and started again once without the
   desktop's activation token (the desktop then marks it as wanting
   attention, or brings it to the front) and once with the token that the
-  shell gives a program it launches (it comes to the front);
+  shell gives a program it launches (it comes to the front); on KWin and
+  sway it is started again from a launcher with the token the launcher is
+  given for a click in its window (KWin brings the program to the front,
+  sway marks it urgent);
 - the window manager's close command ends the program with status 0.
 What is on the screen is read from the virtual screen (SCREEN_DISPLAY), below
 any compositor; input for a Wayland compositor goes there too. GNOME Shell is
 asked through its bus (GNOME_SHELL_BUS) which window is active and what its
-task switcher lists; on its scaled screen (gnome-scale2) every length on the
-screen is twice the program's.
+task switcher lists. On a scaled screen (gnome-scale2, kwin_wayland-scale2)
+every length on the screen is twice the program's.
 task-bar: the one window for the task bar is named as the program, with its
 icon and the class of its desktop entry; closing it ends the program with
 status 0.
@@ -39,8 +42,10 @@ import ctypes
 import json
 import os
 import re
+import select
 import subprocess
 import sys
+import time
 
 from desktop import (PROGRAM_NAME, WINDOW_COLOUR, open_xlib, active_window, find_window, request_close,
                      wait_until, window_role, xdotool)
@@ -219,7 +224,7 @@ def wm_has_handled_earlier_events():
         wait_until(lambda: xdotool("get_num_desktops") == [str(count)], "the window manager's answer")
 
 
-def compositor_has_handled_earlier_events():
+def compositor_has_handled_earlier_events(when):
     """A compositor passes input on in order: once the play button has turned
     red under the pointer and black again after it, the input before has
     been handled."""
@@ -230,10 +235,18 @@ def compositor_has_handled_earlier_events():
         pixel = screen()
         return any(pixel(left + SCALE * (648 + x), button_row)[0] > 150 and
                    pixel(left + SCALE * (648 + x), button_row)[1] < 100 for x in range(27))
-    on_screen("mousemove", str(left + SCALE * (648 + 47)), str(button_row))
-    wait_until(red, "the play button red under the pointer")
+
+    # The pointer moves a pixel to and fro on the button while waiting: a
+    # window that the compositor puts back under a pointer standing still
+    # learns of the pointer only from its next move (sway with Xwayland).
+    steps = iter(range(1 << 30))
+
+    def red_after_a_move():
+        on_screen("mousemove", str(left + SCALE * (648 + 47) + next(steps) % 2), str(button_row))
+        return red()
+    wait_until(red_after_a_move, f"the play button red under the pointer {when}")
     on_screen("mousemove", "30", "700")
-    wait_until(lambda: not red(), "the play button black again")
+    wait_until(lambda: not red(), f"the play button black again {when}")
 
 
 def drag(modifier, button):
@@ -332,12 +345,18 @@ DESKTOPS.update({"gnome": GNOME, "gnome-xcb": GNOME, "gnome-scale2": GNOME})
 # KWin on Wayland, bare (no Plasma panel): its mouse and keyboard commands;
 # closing is checked where the program's window can be seen active (X11).
 KWIN_WAYLAND = [SUPER_DRAG, SUPER_RIGHT_DRAG, ("Super+PgUp maximise", keys("super+Prior"))]
-DESKTOPS.update({"kwin_wayland": Desktop(KWIN_WAYLAND), "kwin_wayland-xcb": Desktop(KWIN_WAYLAND, close_key="alt+F4")})
+DESKTOPS.update({"kwin_wayland": Desktop(KWIN_WAYLAND), "kwin_wayland-xcb": Desktop(KWIN_WAYLAND, close_key="alt+F4"),
+                 "kwin_wayland-scale2": Desktop(KWIN_WAYLAND)})
 # sway with its default settings: Super+drag floats and moves, Super+F
-# toggles full screen, Super+Shift+Space floating.
+# toggles full screen, Super+Shift+Space floating, Super+Shift+Q closes.
 SWAY = [SUPER_DRAG, SUPER_RIGHT_DRAG, ("Super+F full screen", keys("super+f")),
         ("Super+Shift+Space floating", keys("super+shift+space"))]
-DESKTOPS["sway"] = Desktop(SWAY)
+DESKTOPS.update({"sway": Desktop(SWAY), "sway-xcb": Desktop(SWAY, close_key="super+shift+q")})
+
+
+# Where a second start from a launcher is tried. With the program on X11,
+# KWin left the launcher's window, active, below the full-screen program.
+STARTED_FROM_A_LAUNCHER = {"kwin_wayland", "kwin_wayland-scale2", "sway", "sway-xcb"}
 
 
 def managed_windows(pid):
@@ -422,6 +441,81 @@ def screen_resized_in_gnome():
         wait_for_screen(f"with the screen switched to {name}")
 
 
+def on_sway():
+    return "SWAYSOCK" in os.environ
+
+
+def sway_tree():
+    """sway's windows, each as swaymsg -t get_tree gives it."""
+    tree = json.loads(subprocess.run(["swaymsg", "-t", "get_tree"], check=True, capture_output=True, text=True,
+                                     timeout=20).stdout)
+    found, nodes = [], [tree]
+    while nodes:
+        node = nodes.pop()
+        nodes += node.get("nodes", []) + node.get("floating_nodes", [])
+        if node.get("pid"):
+            found.append(node)
+    return found
+
+
+def sway_state(pid):
+    """Whether the program's window in sway is focused and urgent, and those of other programs focused."""
+    return [(node["pid"] == pid, node["focused"], node["urgent"]) for node in sway_tree()
+            if node["pid"] == pid or node["focused"]]
+
+
+def read_line(process, what, seconds=60):
+    deadline = time.monotonic() + seconds
+    while not select.select([process.stdout], [], [], max(0, deadline - time.monotonic()))[0]:
+        if time.monotonic() > deadline:
+            sys.exit(f"timed out waiting for {what}")
+    line = process.stdout.readline().strip()
+    if not line:
+        sys.exit(f"the launcher ended before {what}")
+    return line
+
+
+def second_start_from_launcher(program):
+    """Started again by a launcher (tests/support/launcher.py, a window that
+    is clicked, and the activation token it is given for that click). KWin
+    brings the program to the front over the launcher's window. sway, whose
+    focus_on_window_activation is urgent by default, marks it urgent and
+    leaves the keyboard with the launcher, which stands on a workspace of its
+    own there."""
+    pid = program.process.pid
+    if on_sway():
+        subprocess.run(["swaymsg", "workspace", "2"], check=True, capture_output=True, timeout=20)
+    launcher = subprocess.Popen([sys.executable, os.path.join(os.path.dirname(__file__), "..", "support",
+                                                              "launcher.py")],
+                                stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
+                                env=dict(os.environ, GDK_BACKEND="wayland", GSK_RENDERER="cairo"))
+    try:
+        read_line(launcher, "the launcher's window active")
+        width, height = desktop_size()
+        wait_until(lambda: screen()(width // 2, height // 2) == (255, 255, 255), "the launcher's window shown")
+        on_screen("mousemove", str(width // 2), str(height // 2), "click", "1")
+        token = read_line(launcher, "the launcher's activation token")
+        untold = {name: value for name, value in os.environ.items()
+                  if name not in ("XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID")}
+        status = subprocess.run([program.path], timeout=60,
+                                env=dict(untold, XDG_ACTIVATION_TOKEN=token, DESKTOP_STARTUP_ID=token)).returncode
+        if status != 0:
+            sys.exit(f"the second start from the launcher ended with status {status}")
+        if on_sway():
+            wait_until(lambda: sorted(sway_state(pid)) == [(False, True, False), (True, False, True)],
+                       lambda: "the program marked urgent, the launcher keeping the keyboard, after a second start "
+                               f"from the launcher; (the program's, focused, urgent): {sway_state(pid)}")
+        else:
+            wait_for_screen("after a second start from the launcher")
+            wait_until(field_text_selected, "the field's text selected after a second start from the launcher")
+    finally:
+        launcher.stdin.close()
+        launcher.wait(timeout=60)
+    if on_sway():
+        subprocess.run(["swaymsg", "workspace", "1"], check=True, capture_output=True, timeout=20)
+        wait_for_screen("back on the program's workspace")
+
+
 def second_start_in_gnome(program):
     """Started again while minimised: with the token the shell gives a
     program it launches, the program comes to the front. Without a token it
@@ -483,7 +577,7 @@ def check_desktop(path, name):
         for command_name, command in desktop.commands:
             command()
             if on_weston():
-                compositor_has_handled_earlier_events()
+                compositor_has_handled_earlier_events(f"after {command_name}")
             else:
                 wm_has_handled_earlier_events()
             wait_for_screen(f"after {command_name}")
@@ -512,6 +606,8 @@ def check_desktop(path, name):
             second_start_in_gnome(program)
         else:
             second_start(program)
+        if name in STARTED_FROM_A_LAUNCHER:
+            second_start_from_launcher(program)
         if program.process.poll() is not None:
             sys.exit(f"the program ended with status {program.process.returncode}")
         if desktop.close_key:

@@ -5,9 +5,13 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QLatin1String>
+#include <QRect>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <xcb/xcb.h>
@@ -97,11 +101,35 @@ void keepFillingScreen(QWidget &window)
 {
     if (!(window.windowState() & Qt::WindowFullScreen))
         window.setWindowState((window.windowState() & ~Qt::WindowMaximized) | Qt::WindowFullScreen);
-    if (!xConnection())
+    xcb_connection_t *const connection = xConnection();
+    if (!connection || window.geometry() == QGuiApplication::primaryScreen()->geometry())
         return;
-    if (const QScreen *const screen = QGuiApplication::primaryScreen();
-        window.geometry() != screen->geometry())
-        window.setGeometry(screen->geometry());
+    if (!windowManagerRuns(connection, xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root)) {
+        window.setGeometry(QGuiApplication::primaryScreen()->geometry());
+        return;
+    }
+    // A window manager places a full-screen window itself, in its own time:
+    // sway, asked to move the window while it is still placing it, answers
+    // with where the window stood before and leaves it there. So the window
+    // is put back only where the window manager has left it elsewhere for a
+    // while (some move a full-screen window, or leave it where it stood when
+    // they give it full screen again).
+    static constexpr const char *settling = "prevodnikFullScreenSettling";
+    auto *timer = window.findChild<QTimer *>(QLatin1String(settling), Qt::FindDirectChildrenOnly);
+    if (!timer) {
+        timer = new QTimer(&window);
+        timer->setObjectName(QLatin1String(settling));
+        timer->setSingleShot(true);
+        timer->setInterval(std::chrono::seconds(1));
+        QObject::connect(timer, &QTimer::timeout, &window, [&window] {
+            const QRect screen = QGuiApplication::primaryScreen()->geometry();
+            if (window.isVisible() && !(window.windowState() & Qt::WindowMinimized) &&
+                window.geometry() != screen)
+                window.setGeometry(screen);
+        });
+    }
+    if (!timer->isActive())
+        timer->start();
 }
 
 void whenScreenResized(QObject &receiver, const std::function<void()> &handler)

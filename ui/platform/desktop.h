@@ -14,7 +14,9 @@ class QWidget;
 void fillScreen(QWidget &window);
 
 // Puts `window` back to full screen over the whole primary screen, where a
-// window manager has taken it out or moved it. On Wayland the compositor
+// window manager has taken it out or moved it. A window manager that is
+// asked for full screen places the window itself: where one leaves it
+// elsewhere, the window is moved back after a second. On Wayland the compositor
 // sizes a full-screen window itself: the screen's size that Qt reports is not
 // always the window's (device pixels on a scaled screen, GNOME), and asking
 // for it only fights the compositor.
