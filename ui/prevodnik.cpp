@@ -1,6 +1,7 @@
 #include "ui/main.h"
 #include "ui/pictures/resource_pictures.h"
 #include "ui/platform/command_line.h"
+#include "ui/platform/desktop.h"
 #include "ui/platform/display.h"
 #include "ui/platform/error_box.h"
 #include "ui/platform/graphics_stack.h"
@@ -19,6 +20,7 @@ int main(int argc, char *argv[])
     if (const auto status = answerCommandLine(argc, argv))
         return *status;
     leaveOutOpenGl();
+    keepSizesToldWhenFramesAreLate();
     const std::unique_ptr<Application> application = openDisplay(argc, argv);
     SingleInstance instance;
     // Handed over to the program already running, this one ends as the

@@ -16,8 +16,8 @@ A desktop is checked in one run of the program, step by step:
   program (as its task-bar entry does) brings both back;
 - the window manager manages one window of the program, so its task bar and
   Alt+Tab list one entry;
-- on GNOME Shell at scale 1, the screen switched to a smaller mode and back
-  while the program runs leaves the converter centred each time;
+- on GNOME Shell, the screen switched to a smaller mode and back while the
+  program runs leaves the converter centred each time;
 - a second start, while another window is active, brings the program to the
   front with the field's text selected, and ends with status 0; on GNOME
   Shell the program is minimised first, and started again once without the
@@ -583,10 +583,7 @@ def check_desktop(path, name):
             wait_for_screen(f"after {command_name}")
             if on_x11():
                 wait_until_active(program, f"after {command_name}")
-        # At scale 2 the converter stood off centre after about one mode
-        # switch in three here (up and left of it, or down and right), with
-        # the compositor's sizes right: not yet understood, so not checked.
-        if on_gnome() and SCALE == 1:
+        if on_gnome():
             screen_resized_in_gnome()
         if desktop.minimise_key:
             minimise(desktop.minimise_key)(program)

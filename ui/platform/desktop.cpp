@@ -86,6 +86,13 @@ protected:
 
 } // namespace
 
+void keepSizesToldWhenFramesAreLate()
+{
+    // 0: no time-out; a window is hidden when the compositor says so.
+    if (!qEnvironmentVariableIsSet("QT_WAYLAND_FRAME_CALLBACK_TIMEOUT"))
+        qputenv("QT_WAYLAND_FRAME_CALLBACK_TIMEOUT", QByteArrayLiteral("0"));
+}
+
 void fillScreen(QWidget &window)
 {
     // Full screen rather than maximised: a maximised window leaves the

@@ -9,6 +9,17 @@ class QWidget;
 // How the program's window meets the desktop it runs on; what differs
 // between X11 and other platforms is settled here, in one place.
 
+// Keeps the compositor told of every new size of the program's windows on
+// Wayland. Qt 6.4 takes a window whose frame is not answered within 100 ms
+// (a busy machine, a compositor changing the screen's mode) for hidden, and
+// then acknowledges a new size without sending the window's new geometry:
+// GNOME Shell 43 goes on placing the full-screen backdrop by its old size,
+// off centre by half the difference. Qt's switch that times frames out is
+// turned off, unless the user has set it. Call before the application object
+// is made; a program started from this one would inherit it, and it starts
+// none.
+void keepSizesToldWhenFramesAreLate();
+
 // Shows `window` over the whole primary screen, panels included, with no
 // window manager too.
 void fillScreen(QWidget &window);
