@@ -17,7 +17,8 @@ A desktop is checked in one run of the program, step by step:
 - the window manager manages one window of the program, so its task bar and
   Alt+Tab list one entry;
 - on GNOME Shell, the screen switched to a smaller mode and back while the
-  program runs leaves the converter centred each time;
+  program runs leaves the converter centred each time; on sway the same with
+  its screen made smaller and back (its window on the virtual screen);
 - a second start, while another window is active, brings the program to the
   front with the field's text selected, and ends with status 0; on GNOME
   Shell the program is minimised first, and started again once without the
@@ -81,9 +82,12 @@ def on_screen(*args):
 
 def desktop_size():
     """The size of the desktop's screen: the virtual screen's, but where GNOME
-    Shell shows a smaller mode in its top left corner."""
+    Shell or sway shows a smaller one in its top left corner."""
     if on_gnome():
         return tuple(gnome_shell("[global.screen_width, global.screen_height]"))
+    if on_sway():
+        mode = sway_output()["current_mode"]
+        return mode["width"], mode["height"]
     return screen_size()
 
 
@@ -445,6 +449,25 @@ def on_sway():
     return "SWAYSOCK" in os.environ
 
 
+def sway_output():
+    """sway's one output, as swaymsg -t get_outputs gives it."""
+    return json.loads(subprocess.run(["swaymsg", "-t", "get_outputs"], check=True, capture_output=True, text=True,
+                                     timeout=20).stdout)[0]
+
+
+def screen_resized_in_sway():
+    """sway's window on the virtual screen made smaller and back, which its
+    X11 back end takes for its output's new size, as a monitor's does when
+    its mode is switched or another monitor is plugged in its place."""
+    nested = subprocess.run(["xwininfo", "-root", "-children", "-display", os.environ["SCREEN_DISPLAY"]],
+                            check=True, capture_output=True, text=True, timeout=20).stdout
+    window = re.search(r"^\s+(0x[0-9a-f]+) ", nested, re.MULTILINE)[1]
+    for width, height in ((960 * SCALE, 600 * SCALE), screen_size()):
+        on_screen("windowsize", window, str(width), str(height))
+        wait_until(lambda: desktop_size() == (width, height), f"sway's screen at {width} x {height}")
+        wait_for_screen(f"with sway's screen at {width} x {height}")
+
+
 def sway_tree():
     """sway's windows, each as swaymsg -t get_tree gives it."""
     tree = json.loads(subprocess.run(["swaymsg", "-t", "get_tree"], check=True, capture_output=True, text=True,
@@ -585,6 +608,8 @@ def check_desktop(path, name):
                 wait_until_active(program, f"after {command_name}")
         if on_gnome():
             screen_resized_in_gnome()
+        if on_sway():
+            screen_resized_in_sway()
         if desktop.minimise_key:
             minimise(desktop.minimise_key)(program)
             wait_for_screen(f"after {desktop.minimise_key} and the program activated again")
