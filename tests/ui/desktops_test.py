@@ -506,7 +506,22 @@ def second_start_from_launcher(program):
     leaves the keyboard with the launcher, which stands on a workspace of its
     own there."""
     pid = program.process.pid
+    untold = {name: value for name, value in os.environ.items()
+              if name not in ("XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID")}
     if on_sway():
+        # From a terminal on another workspace first, without a token: the
+        # program asks for one of its own, which sway takes as any other.
+        subprocess.run(["swaymsg", "workspace", "2"], check=True, capture_output=True, timeout=20)
+        status = subprocess.run([program.path], timeout=60, env=untold).returncode
+        if status != 0:
+            sys.exit(f"the second start without a token ended with status {status}")
+        wait_until(lambda: sway_state(pid) == [(True, False, True)],
+                   lambda: "the program marked urgent after a second start without a token; "
+                           f"(the program's, focused, urgent): {sway_state(pid)}")
+        subprocess.run(["swaymsg", "workspace", "1"], check=True, capture_output=True, timeout=20)
+        wait_until(lambda: sway_state(pid) == [(True, True, False)],
+                   lambda: f"the program focused on its workspace again; (the program's, focused, urgent): "
+                           f"{sway_state(pid)}")
         subprocess.run(["swaymsg", "workspace", "2"], check=True, capture_output=True, timeout=20)
     launcher = subprocess.Popen([sys.executable, os.path.join(os.path.dirname(__file__), "..", "support",
                                                               "launcher.py")],
@@ -518,8 +533,6 @@ def second_start_from_launcher(program):
         wait_until(lambda: screen()(width // 2, height // 2) == (255, 255, 255), "the launcher's window shown")
         on_screen("mousemove", str(width // 2), str(height // 2), "click", "1")
         token = read_line(launcher, "the launcher's activation token")
-        untold = {name: value for name, value in os.environ.items()
-                  if name not in ("XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID")}
         status = subprocess.run([program.path], timeout=60,
                                 env=dict(untold, XDG_ACTIVATION_TOKEN=token, DESKTOP_STARTUP_ID=token)).returncode
         if status != 0:
