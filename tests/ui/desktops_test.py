@@ -487,6 +487,23 @@ def sway_state(pid):
             if node["pid"] == pid or node["focused"]]
 
 
+def start_again(program, how, token=None):
+    """Starts the program again: with a launcher's activation token (as both
+    XDG_ACTIVATION_TOKEN and DESKTOP_STARTUP_ID), or without one, as from a
+    terminal. The later start must end with status 0."""
+    env = {name: value for name, value in os.environ.items()
+           if name not in ("XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID")}
+    if token:
+        env.update(XDG_ACTIVATION_TOKEN=token, DESKTOP_STARTUP_ID=token)
+    status = subprocess.run([program.path], timeout=60, env=env).returncode
+    if status != 0:
+        sys.exit(f"the second start {how} ended with status {status}")
+
+
+def sway_workspace(number):
+    subprocess.run(["swaymsg", "workspace", str(number)], check=True, capture_output=True, timeout=20)
+
+
 def read_line(process, what, seconds=60):
     deadline = time.monotonic() + seconds
     while not select.select([process.stdout], [], [], max(0, deadline - time.monotonic()))[0]:
@@ -506,23 +523,19 @@ def second_start_from_launcher(program):
     leaves the keyboard with the launcher, which stands on a workspace of its
     own there."""
     pid = program.process.pid
-    untold = {name: value for name, value in os.environ.items()
-              if name not in ("XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID")}
     if on_sway():
         # From a terminal on another workspace first, without a token: the
         # program asks for one of its own, which sway takes as any other.
-        subprocess.run(["swaymsg", "workspace", "2"], check=True, capture_output=True, timeout=20)
-        status = subprocess.run([program.path], timeout=60, env=untold).returncode
-        if status != 0:
-            sys.exit(f"the second start without a token ended with status {status}")
+        sway_workspace(2)
+        start_again(program, "without a token")
         wait_until(lambda: sway_state(pid) == [(True, False, True)],
                    lambda: "the program marked urgent after a second start without a token; "
                            f"(the program's, focused, urgent): {sway_state(pid)}")
-        subprocess.run(["swaymsg", "workspace", "1"], check=True, capture_output=True, timeout=20)
+        sway_workspace(1)
         wait_until(lambda: sway_state(pid) == [(True, True, False)],
                    lambda: f"the program focused on its workspace again; (the program's, focused, urgent): "
                            f"{sway_state(pid)}")
-        subprocess.run(["swaymsg", "workspace", "2"], check=True, capture_output=True, timeout=20)
+        sway_workspace(2)
     launcher = subprocess.Popen([sys.executable, os.path.join(os.path.dirname(__file__), "..", "support",
                                                               "launcher.py")],
                                 stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
@@ -533,10 +546,7 @@ def second_start_from_launcher(program):
         wait_until(lambda: screen()(width // 2, height // 2) == (255, 255, 255), "the launcher's window shown")
         on_screen("mousemove", str(width // 2), str(height // 2), "click", "1")
         token = read_line(launcher, "the launcher's activation token")
-        status = subprocess.run([program.path], timeout=60,
-                                env=dict(untold, XDG_ACTIVATION_TOKEN=token, DESKTOP_STARTUP_ID=token)).returncode
-        if status != 0:
-            sys.exit(f"the second start from the launcher ended with status {status}")
+        start_again(program, "from the launcher", token)
         if on_sway():
             wait_until(lambda: sorted(sway_state(pid)) == [(False, True, False), (True, False, True)],
                        lambda: "the program marked urgent, the launcher keeping the keyboard, after a second start "
@@ -548,7 +558,7 @@ def second_start_from_launcher(program):
         launcher.stdin.close()
         launcher.wait(timeout=60)
     if on_sway():
-        subprocess.run(["swaymsg", "workspace", "1"], check=True, capture_output=True, timeout=20)
+        sway_workspace(1)
         wait_for_screen("back on the program's workspace")
 
 
@@ -560,11 +570,7 @@ def second_start_in_gnome(program):
     if field_text_selected():
         sys.exit("the field's text is selected before the second start")
     minimise_in_gnome(program, "super+h")
-    untold = {name: value for name, value in os.environ.items()
-              if name not in ("XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID")}
-    status = subprocess.run([program.path], timeout=60, env=untold).returncode
-    if status != 0:
-        sys.exit(f"the second start without a token ended with status {status}")
+    start_again(program, "without a token")
     state = "[w.minimized, w.demands_attention, w.has_focus()]"
     wait_until(lambda: program_windows_in_gnome(pid, state) in ([[True, True, False]], [[False, False, True]]),
                lambda: "the program marked as wanting attention or active after a second start without a "
@@ -577,10 +583,7 @@ def second_start_in_gnome(program):
     token = gnome_shell(f"global.create_app_launch_context(global.display.get_current_time_roundtrip(), -1)"
                         f".get_startup_notify_id(Gio.AppInfo.create_from_commandline({json.dumps(program.path)}, "
                         f"null, 0), [])")
-    status = subprocess.run([program.path], timeout=60,
-                            env=dict(untold, XDG_ACTIVATION_TOKEN=token, DESKTOP_STARTUP_ID=token)).returncode
-    if status != 0:
-        sys.exit(f"the second start with a token ended with status {status}")
+    start_again(program, "with a token", token)
     wait_until(lambda: program_windows_in_gnome(pid, state) == [[False, False, True]],
                lambda: "the program in front after a second start with a token; minimised, wanting attention, "
                        f"active: {program_windows_in_gnome(pid, state)}")

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QLatin1String>
-#include <QRect>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -84,6 +83,11 @@ protected:
     }
 };
 
+bool coversScreen(const QWidget &window)
+{
+    return window.geometry() == QGuiApplication::primaryScreen()->geometry();
+}
+
 } // namespace
 
 void keepSizesToldWhenFramesAreLate()
@@ -109,7 +113,7 @@ void keepFillingScreen(QWidget &window)
     if (!(window.windowState() & Qt::WindowFullScreen))
         window.setWindowState((window.windowState() & ~Qt::WindowMaximized) | Qt::WindowFullScreen);
     xcb_connection_t *const connection = xConnection();
-    if (!connection || window.geometry() == QGuiApplication::primaryScreen()->geometry())
+    if (!connection || coversScreen(window))
         return;
     if (!windowManagerRuns(connection, xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root)) {
         window.setGeometry(QGuiApplication::primaryScreen()->geometry());
@@ -129,10 +133,8 @@ void keepFillingScreen(QWidget &window)
         timer->setSingleShot(true);
         timer->setInterval(std::chrono::seconds(1));
         QObject::connect(timer, &QTimer::timeout, &window, [&window] {
-            const QRect screen = QGuiApplication::primaryScreen()->geometry();
-            if (window.isVisible() && !(window.windowState() & Qt::WindowMinimized) &&
-                window.geometry() != screen)
-                window.setGeometry(screen);
+            if (window.isVisible() && !(window.windowState() & Qt::WindowMinimized) && !coversScreen(window))
+                window.setGeometry(QGuiApplication::primaryScreen()->geometry());
         });
     }
     if (!timer->isActive())
