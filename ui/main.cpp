@@ -289,8 +289,10 @@ void TForm1::makeCheckedButtonTheTabStop()
 
 void TForm1::focusField()
 {
-    // Other than by a click, so the field's whole text is selected.
+    // Other than by a click, so the field's whole text is selected; and
+    // selected too where the field has the focus already.
     ui->txtT->setFocus(Qt::OtherFocusReason);
+    ui->txtT->selectAll();
 }
 
 void TForm1::closeEvent(QCloseEvent *)
