@@ -63,7 +63,7 @@ void TForm2::mousePressEvent(QMouseEvent *event)
         return;
     }
     FormActivate();
-    if (QWidget *const had = focusWidget()) {
+    if (QWidget *const had = m_converter ? m_converter->focusWidget() : nullptr) {
         had->clearFocus();
         had->setFocus(Qt::ActiveWindowFocusReason);
     }

@@ -19,6 +19,9 @@ A desktop is checked in one run of the program, step by step:
 - on GNOME Shell, the screen switched to a smaller mode and back while the
   program runs leaves the converter centred each time; on sway the same with
   its screen made smaller and back (its window on the virtual screen);
+- on Wayland, keys typed reach the converter's field, and the program
+  makes no buffer larger than the converter (the black is the
+  compositor's: a few black pixels stretched over the backdrop);
 - a second start, while another window is active, brings the program to the
   front with the field's text selected, and ends with status 0; on GNOME
   Shell the program is minimised first, and started again once without the
@@ -46,6 +49,7 @@ import re
 import select
 import subprocess
 import sys
+import tempfile
 import time
 
 from desktop import (PROGRAM_NAME, WINDOW_COLOUR, open_xlib, active_window, find_window, request_close,
@@ -57,6 +61,7 @@ SCALE = 1
 # The field's selected text stands on the selection colour.
 SELECTION = (0, 120, 215)
 CONVERTER = (800, 400)
+CREATE_BUFFER = re.compile(r"-> wl_shm_pool@\d+\.create_buffer\(new id wl_buffer@\d+, \d+, (\d+), (\d+),")
 
 
 def screen_size():
@@ -200,8 +205,20 @@ class Program:
         # Where the pointer stands is no part of the screen checked: away
         # from every point read, where a compositor draws it.
         on_screen("mousemove", "30", "700")
-        self.process = subprocess.Popen([path])
+        # On Wayland its requests to the compositor are logged, to read the
+        # buffers it made.
+        self.requests = tempfile.TemporaryFile("w+")
+        if on_x11():
+            self.process = subprocess.Popen([path])
+        else:
+            self.process = subprocess.Popen([path], env=dict(os.environ, WAYLAND_DEBUG="client"),
+                                            stderr=self.requests)
         self.windows = {}
+
+    def buffers(self):
+        """The sizes of the buffers the program made on Wayland so far."""
+        self.requests.seek(0)
+        return [(int(w), int(h)) for w, h in CREATE_BUFFER.findall(self.requests.read())]
 
     def window(self, role):
         if role not in self.windows:
@@ -212,6 +229,18 @@ class Program:
         if self.process.poll() is None:
             self.process.kill()
         self.process.wait()
+        self.requests.close()
+
+
+def no_screenful_buffer(program):
+    """On Wayland the black backdrop costs no buffer of the screen's size:
+    the compositor stretches a few black pixels over it, and the converter
+    has buffers of its own size."""
+    largest = SCALE * SCALE * CONVERTER[0] * CONVERTER[1]
+    sizes = program.buffers()
+    if not sizes or any(width * height > largest for width, height in sizes):
+        sys.exit(f"buffers made: {sizes}; none larger than the converter's "
+                 f"{SCALE * CONVERTER[0]} x {SCALE * CONVERTER[1]} expected")
 
 
 def map_state(window):
@@ -401,6 +430,25 @@ def field_text_selected():
     pixel = screen()
     # The field stands at 80, 307 and is 121 x 40 pixels.
     return any(pixel(left + SCALE * x, top + SCALE * 327) == SELECTION for x in range(84, 196))
+
+
+def result_lines():
+    """What the screen shows where the two result lines stand, right of the
+    field, from 288, 278 to 460, 340 in the converter."""
+    left, top = converter_corner()
+    pixel = screen()
+    return [pixel(left + SCALE * x, top + SCALE * y) for y in range(280, 340, 3) for x in range(290, 460, 2)]
+
+
+def typed_into_converter():
+    """Tab from the checked scale to the field and a digit typed: the result
+    lines change. On Wayland the compositor gives the keyboard to the
+    backdrop's surface, never to the converter's in front of it. Shift+Tab
+    then takes the keyboard back to the scale, as before, and weston hides
+    the on-screen keyboard it shows for a field."""
+    before = result_lines()
+    on_screen("key", "--delay", "100", "Tab", "5", "shift+Tab")
+    wait_until(lambda: result_lines() != before, "the result lines changed by Tab and 5 typed")
 
 
 def second_start(program):
@@ -640,6 +688,8 @@ def check_desktop(path, name):
             if len(managed) != 1 or len(listed) != 1:
                 sys.exit(f"the window manager manages {[window_role(w) for w in managed]}, "
                          f"the task bar lists {[window_role(w) for w in listed]}: one window each expected")
+        if not on_x11():
+            typed_into_converter()
         if on_gnome():
             second_start_in_gnome(program)
         else:
@@ -648,6 +698,8 @@ def check_desktop(path, name):
             second_start_from_launcher(program)
         if program.process.poll() is not None:
             sys.exit(f"the program ended with status {program.process.returncode}")
+        if not on_x11():
+            no_screenful_buffer(program)
         if desktop.close_key:
             wait_until_active(program, "before closing")
             on_screen("key", desktop.close_key)

@@ -1,6 +1,7 @@
 #include "ui/platform/desktop.h"
 
 #include "ui/looks/colours.h"
+#include "ui/platform/wayland_backdrop.h"
 #include "ui/platform/xdg_activation.h"
 
 #include <QApplication>
@@ -159,6 +160,8 @@ void whenScreenResized(QObject &receiver, const std::function<void()> &handler)
 void drawBlackBehind(QWidget &window)
 {
     xcb_connection_t *const connection = xConnection();
+    if (!connection && blackenByCompositor(window))
+        return;
     if (!connection) {
         QPalette colours = window.palette();
         colours.setColor(QPalette::Window, Colours::Backdrop);
@@ -184,8 +187,12 @@ void drawBlackBehind(QWidget &window)
 void showInFront(QWidget &part)
 {
     // Over the server's black, what Qt draws needs an X window of its own.
-    if (xConnection())
+    if (xConnection()) {
         part.setAttribute(Qt::WA_NativeWindow);
+    } else if (blackenedByCompositor(*part.parentWidget())) {
+        showOnOwnSurface(part);
+        return;
+    }
     part.show();
     part.raise();
 }
