@@ -10,8 +10,10 @@ GnomeShell). Each program is started with WAYLAND_DEBUG=client, which
 makes the Wayland client library log every request with the time it was
 sent; its first pixels are the commit of the first buffer of at least
 800 x 400 (times the surface's buffer scale) attached to one of its
-surfaces: the frame that holds the converter (Qt paints the converter into
-the backdrop's buffer, and the first frame comes after both are built). The
+surfaces: the frame that holds the converter, once its window's own surface
+has a buffer too (on the screen, a subsurface shows only with its parent:
+the program's converter has a surface of its own in front of the black
+backdrop's, a floor's converter is drawn into its window's buffer). The
 time runs from just before the program is started. Its peak
 memory is VmHWM, read from /proc once it has run on for 300 ms after the
 first pixels, so that it includes the first frame's buffers.
@@ -53,6 +55,7 @@ CREATE = re.compile(r"^\[ *(\d+)\.(\d+)\]  -> wl_shm_pool@\d+\.create_buffer\(ne
 ATTACH = re.compile(r"^\[ *(\d+)\.(\d+)\]  -> wl_surface@(\d+)\.attach\(wl_buffer@(\d+),")
 SCALE = re.compile(r"^\[ *\d+\.\d+\]  -> wl_surface@(\d+)\.set_buffer_scale\((\d+)\)")
 COMMIT = re.compile(r"^\[ *(\d+)\.(\d+)\]  -> wl_surface@(\d+)\.commit\(\)")
+WINDOW = re.compile(r"^\[ *\d+\.\d+\]  -> xdg_wm_base@\d+\.get_xdg_surface\(new id xdg_surface@\d+, wl_surface@(\d+)\)")
 CONFIGURE = re.compile(r"^\[ *(\d+)\.(\d+)\] xdg_surface@\d+\.configure\(")
 
 
@@ -69,6 +72,9 @@ class Frames:
         self.buffers: dict[str, tuple[int, int]] = {}
         self.attached: dict[str, str] = {}
         self.scales: dict[str, int] = {}
+        self.windows: set[str] = set()
+        self.window_filled_at: int | None = None
+        self.large_at: int | None = None
         self.shown_at: int | None = None
         self.first_commit_at: int | None = None
         self.configured_at: int | None = None
@@ -82,13 +88,20 @@ class Frames:
             self.attached[m[3]] = m[4]
         elif m := SCALE.match(line):
             self.scales[m[1]] = int(m[2])
+        elif m := WINDOW.match(line):
+            self.windows.add(m[1])
         elif (m := COMMIT.match(line)) and self.shown_at is None:
+            at = int(m[1]) * 1000 + int(m[2])
             if self.first_commit_at is None:
-                self.first_commit_at = int(m[1]) * 1000 + int(m[2])
+                self.first_commit_at = at
             buffer = self.buffers.get(self.attached.get(m[3], ""), (0, 0))
             scale = self.scales.get(m[3], 1)
-            if buffer[0] >= self.size[0] * scale and buffer[1] >= self.size[1] * scale:
-                self.shown_at = int(m[1]) * 1000 + int(m[2])
+            if m[3] in self.windows and m[3] in self.attached and self.window_filled_at is None:
+                self.window_filled_at = at
+            if buffer[0] >= self.size[0] * scale and buffer[1] >= self.size[1] * scale and self.large_at is None:
+                self.large_at = at
+            if self.large_at is not None and self.window_filled_at is not None:
+                self.shown_at = at
 
 
 def peak_kib(pid: int) -> int:
