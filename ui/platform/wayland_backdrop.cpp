@@ -112,6 +112,16 @@ private:
     wl_surface *m_surface = nullptr;
 };
 
+void focusFirstTabStop(QWidget &window)
+{
+    for (QWidget *next = window.nextInFocusChain(); next != &window; next = next->nextInFocusChain()) {
+        if ((next->focusPolicy() & Qt::TabFocus) && next->isVisibleTo(&window) && next->isEnabled()) {
+            next->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
 // Hands the part the keyboard that the compositor gives its window: Qt's
 // focus window and active window become the part's, and the window's keys
 // go to it.
@@ -129,6 +139,12 @@ public:
         });
         if (QGuiApplication::focusWindow() == &window())
             handOver();
+        // Keys come as soon as the compositor gives the keyboard, and Qt 6.4
+        // takes the window for active only a round trip later: the part's
+        // first tab stop, which takes the keyboard at activation, takes them
+        // from the start (a Tab then goes on from there, not to it).
+        if (!part.focusWidget())
+            focusFirstTabStop(part);
     }
 
 protected:
