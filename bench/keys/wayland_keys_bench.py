@@ -96,14 +96,26 @@ class Log:
             elif m := COMMIT.match(line):
                 self.commits.append((int(m[1]) * 1000 + int(m[2]), m[3], self.damage.pop(m[3], [])))
 
-    def region(self, area: str) -> tuple[int, int, int, int]:
-        """An area of the 800 x 400 window ("x,y,w,h") in buffer pixels of
-        the window's surface."""
-        x, y, width, height = self.geometry
+    def region(self, area: str, surface: str) -> tuple[int, int, int, int]:
+        """An area of the 800 x 400 converter ("x,y,w,h") in buffer pixels
+        of `surface`: the converter's own surface (the program's on Wayland,
+        the floor's window), or a larger window's with the converter centred
+        in it."""
         left, top, w, h = map(int, area.split(","))
-        scale = max(self.frames.scales.values(), default=1)
-        origin = (x + (width - 800) // 2 + left, y + (height - 400) // 2 + top)
+        scale = self.frames.scales.get(surface, max(self.frames.scales.values(), default=1))
+        buffer = self.frames.buffers.get(self.frames.attached.get(surface, ""), (0, 0))
+        if buffer == (800 * scale, 400 * scale):
+            origin = (left, top)
+        else:
+            x, y, width, height = self.geometry
+            origin = (x + (width - 800) // 2 + left, y + (height - 400) // 2 + top)
         return origin[0] * scale, origin[1] * scale, w * scale, h * scale
+
+    def drawn(self, area: str, since: int) -> int | None:
+        """The time stamp of the first commit from the `since`th on that
+        damages the area, if any."""
+        return next((stamp for stamp, surface, rects in self.commits[since:]
+                     if any(meets(rect, self.region(area, surface)) for rect in rects)), None)
 
 
 def meets(a: tuple[int, int, int, int], b: tuple[int, int, int, int]) -> bool:
@@ -140,25 +152,16 @@ def launch(keyboard: Keyboard, command: list[str], count: int, tabs: int, env: d
         times = []
         try:
             wait(log, process, lambda: log.frames.shown_at is not None and log.keyboard, "first frame and keyboard")
-            field = log.region(FIELD)
             for _ in range(tabs):
                 seen = len(log.commits)
                 keyboard.press("Tab")
-                wait(log, process, lambda: any(meets(rect, field) for _, _, rects in log.commits[seen:]
-                                               for rect in rects), "the field drawn after Tab")
-            region = log.region(REGION)
+                wait(log, process, lambda: log.drawn(FIELD, seen) is not None, "the field drawn after Tab")
             for press in range(count):
                 log.follow()
                 seen = len(log.commits)
                 started = keyboard.press("1" if press % 2 == 0 else "BackSpace")
-
-                def answered():
-                    return any(stamp for stamp, _, rects in log.commits[seen:]
-                               if any(meets(rect, region) for rect in rects))
-                wait(log, process, answered, f"answer to press {press + 1}")
-                stamp = next(stamp for stamp, _, rects in log.commits[seen:]
-                             if any(meets(rect, region) for rect in rects))
-                times.append(((stamp - started) % WRAP) / 1000)
+                wait(log, process, lambda: log.drawn(REGION, seen) is not None, f"answer to press {press + 1}")
+                times.append(((log.drawn(REGION, seen) - started) % WRAP) / 1000)
                 time.sleep(random.uniform(0.05, 0.15))
         finally:
             process.kill()
