@@ -229,6 +229,10 @@ class Program:
         if self.process.poll() is None:
             self.process.kill()
         self.process.wait()
+        # What the program itself said, without its requests.
+        self.requests.seek(0)
+        said = [line for line in self.requests if not re.match(r"\[ *\d+\.\d+\] ", line)]
+        sys.stderr.writelines(said)
         self.requests.close()
 
 
@@ -236,9 +240,8 @@ def no_screenful_buffer(program):
     """On Wayland the black backdrop costs no buffer of the screen's size:
     the compositor stretches a few black pixels over it, and the converter
     has buffers of its own size."""
-    largest = SCALE * SCALE * CONVERTER[0] * CONVERTER[1]
     sizes = program.buffers()
-    if not sizes or any(width * height > largest for width, height in sizes):
+    if not sizes or any(width > SCALE * CONVERTER[0] or height > SCALE * CONVERTER[1] for width, height in sizes):
         sys.exit(f"buffers made: {sizes}; none larger than the converter's "
                  f"{SCALE * CONVERTER[0]} x {SCALE * CONVERTER[1]} expected")
 

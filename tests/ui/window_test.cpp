@@ -142,6 +142,7 @@ private slots:
 
     void startState();
     void tabMovesBetweenTheCheckedButtonAndTheField();
+    void secondStartSelectsTheFieldWithTheKeyboard();
     void tabStopIsTheCheckedButton_data();
     void tabStopIsTheCheckedButton();
     void clickIntoFieldDoesNotSelect();
@@ -207,6 +208,18 @@ void WindowTest::tabMovesBetweenTheCheckedButtonAndTheField()
     QCOMPARE(field()->selectedText(), QStringLiteral("273.15"));
     type(Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget(), control("chkTK"));
+}
+
+void WindowTest::secondStartSelectsTheFieldWithTheKeyboard()
+{
+    // The field has the keyboard already, its text not selected: a second
+    // start of the program selects it all the same.
+    type(Qt::Key_Tab);
+    type(Qt::Key_End);
+    QVERIFY(!field()->hasSelectedText());
+    Form2->comeToFront(QByteArray());
+    QTRY_COMPARE(field()->selectedText(), QStringLiteral("273.15"));
+    QCOMPARE(QApplication::focusWidget(), field());
 }
 
 void WindowTest::tabStopIsTheCheckedButton_data()

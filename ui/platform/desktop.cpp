@@ -160,9 +160,9 @@ void whenScreenResized(QObject &receiver, const std::function<void()> &handler)
 void drawBlackBehind(QWidget &window)
 {
     xcb_connection_t *const connection = xConnection();
-    if (!connection && blackenByCompositor(window))
-        return;
     if (!connection) {
+        if (blackenByCompositor(window))
+            return;
         QPalette colours = window.palette();
         colours.setColor(QPalette::Window, Colours::Backdrop);
         window.setPalette(colours);

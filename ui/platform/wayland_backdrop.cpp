@@ -5,11 +5,9 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QPointer>
 #include <QWidget>
 #include <QWindow>
 #include <climits>
-#include <optional>
 #include <qpa/qplatformwindow.h>
 #include <qpa/qwindowsysteminterface.h>
 #include <sys/mman.h>
@@ -51,31 +49,39 @@ Buffer blackBuffer(wl_shm *shm)
 class BlackSurface : public QObject
 {
 public:
+    // Found by it on its window.
+    static constexpr QLatin1StringView name{"prevodnikBlackSurface"};
+
     BlackSurface(QWidget &window, std::unique_ptr<wayland::Queue> queue, Viewporter viewporter, Buffer black)
         : QObject(&window), m_window(window), m_queue(std::move(queue)), m_viewporter(std::move(viewporter)),
           m_black(std::move(black))
     {
-        setObjectName(QStringLiteral("prevodnikBlackSurface"));
+        setObjectName(name);
         window.windowHandle()->installEventFilter(this);
         fill();
-    }
-
-    ~BlackSurface() override
-    {
-        // Its objects before the queue they answer on.
-        m_viewport.reset();
-        m_black.reset();
-        m_viewporter.reset();
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::Expose || watched != m_window.windowHandle())
+        if (watched != m_window.windowHandle())
             return false;
-        // Qt's own painting would attach a buffer of the window's size.
-        fill();
-        return true;
+        switch (event->type()) {
+        case QEvent::Expose:
+            // Qt's own painting would attach a buffer of the window's size.
+            fill();
+            return true;
+        case QEvent::Hide:
+        case QEvent::PlatformSurface:
+            // Qt destroys the surface of a hidden window and makes a new one
+            // when it is shown again, maybe at the same address: the
+            // viewport goes with the old one.
+            m_viewport.reset();
+            m_surface = nullptr;
+            return false;
+        default:
+            return false;
+        }
     }
 
 private:
@@ -105,6 +111,7 @@ private:
     }
 
     QWidget &m_window;
+    // The queue first: the objects that answer on it go before it.
     std::unique_ptr<wayland::Queue> m_queue;
     Viewporter m_viewporter;
     Buffer m_black;
@@ -208,7 +215,7 @@ bool blackenByCompositor(QWidget &window)
 
 bool blackenedByCompositor(const QWidget &window)
 {
-    return window.findChild<QObject *>(QStringLiteral("prevodnikBlackSurface"), Qt::FindDirectChildrenOnly);
+    return window.findChild<QObject *>(BlackSurface::name, Qt::FindDirectChildrenOnly);
 }
 
 void showOnOwnSurface(QWidget &part)
@@ -220,9 +227,9 @@ void showOnOwnSurface(QWidget &part)
     part.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     part.winId();
     part.windowHandle()->setParent(window.windowHandle());
-    // Qt takes the parents of a window it shows for on the screen, and would
-    // paint the black one's whole buffer at its next update or resize: it
-    // takes none. Its part, a window now, is not concerned.
+    // Qt marks the parent widgets of a window it shows as mapped, and would
+    // then paint the black one's whole buffer at its next update or resize:
+    // it takes no updates. The part, a window now, is not concerned.
     window.setUpdatesEnabled(false);
     part.move(at);
     part.show();
