@@ -49,7 +49,8 @@ Buffer blackBuffer(wl_shm *shm)
 class BlackSurface : public QObject
 {
 public:
-    // Found by it on its window.
+    // Its name among the window's children, where blackenedByCompositor
+    // looks for it.
     static constexpr QLatin1StringView name{"prevodnikBlackSurface"};
 
     BlackSurface(QWidget &window, std::unique_ptr<wayland::Queue> queue, Viewporter viewporter, Buffer black)
@@ -119,6 +120,8 @@ private:
     wl_surface *m_surface = nullptr;
 };
 
+// Gives the focus within `window`, not yet active, to the first widget that
+// Tab reaches.
 void focusFirstTabStop(QWidget &window)
 {
     for (QWidget *next = window.nextInFocusChain(); next != &window; next = next->nextInFocusChain()) {
