@@ -1,8 +1,6 @@
 """Helpers for tests that drive the program on an X desktop with a window
 manager (tests/with-desktop): xdotool, waiting, and finding the windows."""
 import ctypes
-import os
-import re
 import subprocess
 import sys
 import time
@@ -29,19 +27,6 @@ def wait_until(condition, what, seconds=30):
 PROGRAM_NAME = "Převodník teplot"
 # The converter window's colour, as the screen shows it (red, green, blue).
 WINDOW_COLOUR = (247, 247, 239)
-
-
-def converter_on_screen():
-    """Whether the virtual screen's (SCREEN_DISPLAY) centre shows the
-    converter's colour."""
-    geometry = subprocess.run(["xdpyinfo", "-display", os.environ["SCREEN_DISPLAY"]], check=True,
-                              capture_output=True, text=True, timeout=20).stdout
-    width, height = map(int, re.search(r"dimensions:\s+(\d+)x(\d+)", geometry).groups())
-    # A point of the window's plain background, inside the converter.
-    raw = subprocess.run(["import", "-display", os.environ["SCREEN_DISPLAY"], "-window", "root", "-crop",
-                          f"1x1+{width // 2}+{height // 2 - 140}", "-depth", "8", "rgb:-"],
-                         capture_output=True, timeout=20).stdout
-    return tuple(raw[:3]) == WINDOW_COLOUR
 
 
 def window_role(window):

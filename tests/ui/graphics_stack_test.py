@@ -22,7 +22,7 @@ import subprocess
 import sys
 import tempfile
 
-from desktop import converter_on_screen, wait_until
+from desktop import WINDOW_COLOUR, wait_until
 
 # Mesa's EGL and GLX (libEGL_mesa, libGLX_mesa), libGL, libglapi, libgbm, its
 # drivers (*_dri.so), libLLVM, and Qt's OpenGL library and integrations.
@@ -36,6 +36,18 @@ CASES = [("nothing chosen", {}, False)]
 if "WAYLAND_DISPLAY" in os.environ:
     CASES.append(("the user's QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=wayland-egl",
                   {"QT_WAYLAND_CLIENT_BUFFER_INTEGRATION": "wayland-egl"}, True))
+
+
+def converter_on_screen():
+    """Whether the screen's centre shows the converter's colour."""
+    geometry = subprocess.run(["xdpyinfo", "-display", os.environ["SCREEN_DISPLAY"]], check=True,
+                              capture_output=True, text=True, timeout=20).stdout
+    width, height = map(int, re.search(r"dimensions:\s+(\d+)x(\d+)", geometry).groups())
+    # A point of the window's plain background, inside the converter.
+    raw = subprocess.run(["import", "-display", os.environ["SCREEN_DISPLAY"], "-window", "root", "-crop",
+                          f"1x1+{width // 2}+{height // 2 - 140}", "-depth", "8", "rgb:-"],
+                         capture_output=True, timeout=20).stdout
+    return tuple(raw[:3]) == WINDOW_COLOUR
 
 
 def graphics_libraries(pid):

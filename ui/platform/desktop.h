@@ -42,10 +42,10 @@ void whenScreenResized(QObject &receiver, const std::function<void()> &handler);
 // Makes `window` black: on X11 the X server fills it, and Qt neither paints
 // nor copies to the screen anything of it, where it would copy a screenful
 // of black; on Wayland the compositor stretches a few black pixels over it
-// (ui/platform/wayland_backdrop). Elsewhere Qt paints the black. Call before the event loop first
-// runs; a window shown before then shows nothing of its own on X11 (what was
-// on the screen stays) until this call fills it. Show what it holds with
-// showInFront.
+// (ui/platform/wayland_backdrop). Elsewhere Qt paints the black. Call before
+// the event loop first runs; a window shown before then shows nothing of its
+// own on X11 (what was on the screen stays) until this call fills it. Show
+// what it holds with showInFront.
 void drawBlackBehind(QWidget &window);
 
 // Shows `part`, a child of a window made black by drawBlackBehind, in front

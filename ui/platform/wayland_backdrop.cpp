@@ -147,8 +147,7 @@ public:
             if (focus == &window())
                 QMetaObject::invokeMethod(this, &KeyboardHandOver::handOver, Qt::QueuedConnection);
         });
-        if (QGuiApplication::focusWindow() == &window())
-            handOver();
+        handOver();
         // Keys come as soon as the compositor gives the keyboard, and Qt 6.4
         // takes the window for active only a round trip later: the part's
         // first tab stop, which takes the keyboard at activation, takes them

@@ -82,7 +82,7 @@ void Queue::dispatchPending() const
     wl_display_dispatch_queue_pending(display, queue);
 }
 
-bool bindGlobals(const Queue &queue, std::initializer_list<Wanted> wanted, Clock::time_point deadline)
+void bindGlobals(const Queue &queue, std::initializer_list<Wanted> wanted, Clock::time_point deadline)
 {
     static const wl_registry_listener listener = {
         [](void *data, wl_registry *registry, uint32_t name, const char *interface, uint32_t offered) {
@@ -95,14 +95,13 @@ bool bindGlobals(const Queue &queue, std::initializer_list<Wanted> wanted, Clock
     const Owned<wl_registry, wl_registry_destroy> registry(wl_display_get_registry(queue.wrapper));
     wl_registry_add_listener(registry.get(), &listener, &wanted);
     if (queue.sync(deadline))
-        return true;
+        return;
     // Bound too late to be of use.
     for (const Wanted &one : wanted) {
         if (one.bound)
             wl_proxy_destroy(static_cast<wl_proxy *>(one.bound));
         one.bound = nullptr;
     }
-    return false;
 }
 
 } // namespace wayland

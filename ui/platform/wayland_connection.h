@@ -66,7 +66,7 @@ struct Wanted
 
 // Binds each wanted global on `queue`, in one round trip. Each stays null
 // where the compositor has none at the version asked for; all stay null
-// where it does not list its globals by `deadline`, and false is returned.
-bool bindGlobals(const Queue &queue, std::initializer_list<Wanted> wanted, Clock::time_point deadline);
+// where it does not list its globals by `deadline`.
+void bindGlobals(const Queue &queue, std::initializer_list<Wanted> wanted, Clock::time_point deadline);
 
 } // namespace wayland
